@@ -7,17 +7,25 @@
 
 namespace {
 
+// A product truncated as double arithmetic gives it. On x87 the product would otherwise keep its
+// extended precision and 3000 * 0.7 would truncate to 2099 instead of 2100.
+long long Truncated(long long capacity, double factor)
+{
+    volatile double product = static_cast<double>(capacity) * factor;
+    return static_cast<long long>(product);
+}
+
 // The growth step for the current capacity; `need` is what an empty buffer takes at once.
 long long GrowthStep(long long capacity, long long need)
 {
     if (capacity > 2048000)
-        return static_cast<long long>(capacity * 0.2);
+        return Truncated(capacity, 0.2);
     if (capacity > 204800)
-        return static_cast<long long>(capacity * 0.4);
+        return Truncated(capacity, 0.4);
     if (capacity > 20480)
         return capacity + capacity / 2;
     if (capacity > 2048)
-        return static_cast<long long>(capacity * 0.7);
+        return Truncated(capacity, 0.7);
     if (capacity > 0)
         return capacity;
     return need;
