@@ -1,5 +1,17 @@
 #include "app/Package.h"
 
+#include "app/ResourceLoader.h"
+#include "stream/MemOutStream.h"
+
+BOOL LoadPackage(HINSTANCE module, CByteBuffer& package)
+{
+    CMemOutStream out;
+    if (!LoadResourceToStream(out, module, kPackageResourceId, kPackageResourceType))
+        return FALSE;
+    package.TakeOver(&out);
+    return TRUE;
+}
+
 CString ReadPackageVersion(CInStream& in)
 {
     in.Skip(kPackageMagicLength);

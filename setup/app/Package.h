@@ -9,6 +9,10 @@ const wchar_t kPackageResourceType[] = L"BIN";
 const int kPackageEntryCount = 6;
 const int kPackageMagicLength = 9;
 
+// Copies the package resource of `module` into memory and lets `package` take the bytes over
+// without a copy. FALSE (with the last-error text) when the resource is missing or empty.
+BOOL LoadPackage(HINSTANCE module, CByteBuffer& package);
+
 // Reads the version from the start of the package and leaves `in` at the first entry.
 CString ReadPackageVersion(CInStream& in);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a shipped binary imports a DLL that is not part of Windows, or a function that
-# Windows XP SP3 lacks.
+# Fails when a shipped binary is not a 32-bit Windows image (PE32), or imports a DLL that is not
+# part of Windows, or a function that Windows XP SP3 lacks.
 #   check-imports.sh OBJDUMP BINARY...
 set -u
 objdump=$1
@@ -13,6 +13,10 @@ status=0
 for bin in "$@"; do
   [ -f "$bin" ] || { echo "missing: $bin"; status=1; continue; }
   dump=$("$objdump" -p "$bin") || { echo "unreadable: $bin"; status=1; continue; }
+  if ! grep -q 'file format pei-i386' <<<"$dump"; then
+    echo "  not a PE32 image: $bin"
+    status=1
+  fi
   dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$dump")
   funcs=$(awk '/^[ \t]*DLL Name:/ {in_dll=1; next} in_dll && NF>=3 && $1 ~ /^[0-9a-f]+$/ {print $3}' <<<"$dump")
   echo "$(basename "$bin"): $(tr '\n' ' ' <<<"$dlls")"
