@@ -14,7 +14,7 @@ open("src/big.bin", "wb").write(bytes(r.getrandbits(8) for _ in range(100000)))
 open("src/text.txt", "wb").write(b"".join(b"row %d\r\n" % i for i in range(30000)))
 open("src/empty.dat", "wb").close()
 open("src/small.txt", "wb").write(b"hi\n")
-open("src/d\xc3\xa9j\xc3\xa0.txt", "wb").write(b"utf-8 name\n")
+open(b"src/d\xc3\xa9j\xc3\xa0.txt", "wb").write(b"utf-8 name\n")
 PY
 touch -d '2009-07-04 12:34:56' src/text.txt
 chmod a-w src/small.txt
@@ -34,6 +34,7 @@ for files in "small.txt" "big.bin" "big.bin text.txt empty.dat small.txt déjà.
     extract "$work/t.cab" ours || fail "ours: $files $z ($(cat err))"
     diff -r peer ours >/dev/null || fail "different files: $files $z"
     for f in $files; do
+      [ -f "peer/$f" ] && [ -f "ours/$f" ] || { fail "$f not extracted ($z)"; continue; }
       [ "$(stat -c %Y "peer/$f")" = "$(stat -c %Y "ours/$f")" ] || fail "time of $f ($z)"
     done
   done
