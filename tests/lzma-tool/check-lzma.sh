@@ -16,6 +16,7 @@ open("one", "wb").write(b"x")
 open("text", "wb").write(b"".join(b"line %d of the kit's sample component\r\n" % i for i in range(40000)))
 open("random", "wb").write(bytes(r.getrandbits(8) for _ in range(150000)))
 open("mixed", "wb").write(open("text", "rb").read()[:200000] + open("random", "rb").read()[:50000] * 3)
+open("sample", "wb").write(open("text", "rb").read()[:20000] + open("random", "rb").read()[:3000])
 PY
 
 for f in empty one text random mixed; do
@@ -49,8 +50,9 @@ expect_refused "bad properties" p.lzma
 python3 -c "import struct; d=bytearray(open('m.lzma','rb').read()); d[5:13]=struct.pack('<Q', 1<<40); open('b.lzma','wb').write(d)"
 expect_refused "absurd stated size" b.lzma
 
-# Bit flips and byte changes: any outcome but a crash or a hang; a refusal leaves no output.
-xz --format=lzma -6 -c text | head -c 20000 >small.lzma
+# Bit flips and byte changes of a whole small stream: any outcome but a crash or a hang; a refusal
+# leaves no output.
+xz --format=lzma -6 -c sample >small.lzma
 for i in $(seq 1 "$mutations"); do
   python3 -c "
 import random; r=random.Random($i); d=bytearray(open('small.lzma','rb').read())
