@@ -4,11 +4,7 @@
 # Prints the times and their ratios.
 #   tools/bench.sh [MEGABYTES]
 source "$(dirname "$0")/common.sh"
-"$KIT_SRC/tools/bootstrap.sh"
-arch=$(kit_test_arch)
-bench=$KIT_BUILD/bench-$arch
-[ "$arch" = i686 ] && bench=$KIT_SHIP
-kit_configure_build "$bench" "$arch" "$([ "$arch" = i686 ] && echo win32 || echo posix)" -DKIT_TESTS=OFF >/dev/null
+kit_build_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -23,15 +19,15 @@ while len(out) < $mb << 20:
     if r.random() < 0.05: out += bytes(r.getrandbits(8) for _ in range(64))
 open('data', 'wb').write(out)"
 xz --format=lzma -6 -c data >data.lzma
-"$KIT_SRC/tools/wine-run.sh" "$arch" "$KIT_BUILD/wine-$arch/prefix" --start
+"${KIT_RUN[@]}" --start
 now() { date +%s.%N; }
 t0=$(now); xz -d --format=lzma -c data.lzma >xz.out; t1=$(now)
-"$KIT_SRC/tools/wine-run.sh" "$arch" "$KIT_BUILD/wine-$arch/prefix" "$bench/bin/lzma.exe" d data.lzma ours.out; t2=$(now)
+"${KIT_RUN[@]}" "$KIT_BENCH/bin/lzma.exe" d data.lzma ours.out; t2=$(now)
 cmp -s data ours.out && cmp -s data xz.out || { echo "outputs differ"; exit 1; }
 mkdir files && split -b 3M data files/part && (cd files && gcab -c -z ../data.cab part*)
 mkdir peer ours
 t3=$(now); cabextract -q -d peer data.cab; t4=$(now)
-(cd ours && "$KIT_SRC/tools/wine-run.sh" "$arch" "$KIT_BUILD/wine-$arch/prefix" "$bench/bin/CabArc.Exe" -o X ../data.cab); t5=$(now)
+(cd ours && "${KIT_RUN[@]}" "$KIT_BENCH/bin/CabArc.Exe" -o X ../data.cab); t5=$(now)
 diff -r peer ours >/dev/null && diff -r files ours >/dev/null || { echo "extracted files differ"; exit 1; }
 python3 -c "
 xz, ours, cabx, cab = $t1 - $t0, $t2 - $t1, $t4 - $t3, $t5 - $t4

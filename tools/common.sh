@@ -27,3 +27,19 @@ kit_build_ship() {
   "$KIT_SRC/tools/bootstrap.sh"
   kit_configure_build "$KIT_SHIP" i686 win32 -DKIT_TESTS=OFF
 }
+
+# The build that runs on this machine: the shipped i686 tree where 32-bit code runs, else the same
+# sources built for x86_64. Its build output goes to stderr. Sets KIT_BENCH_ARCH, KIT_BENCH (the
+# tree) and KIT_RUN (the Wine runner for its programs).
+kit_build_bench() {
+  "$KIT_SRC/tools/bootstrap.sh"
+  KIT_BENCH_ARCH=$(kit_test_arch)
+  if [ "$KIT_BENCH_ARCH" = i686 ]; then
+    KIT_BENCH=$KIT_SHIP
+    kit_configure_build "$KIT_BENCH" i686 win32 -DKIT_TESTS=OFF >&2
+  else
+    KIT_BENCH=$KIT_BUILD/bench-$KIT_BENCH_ARCH
+    kit_configure_build "$KIT_BENCH" "$KIT_BENCH_ARCH" posix -DKIT_TESTS=OFF >&2
+  fi
+  KIT_RUN=("$KIT_SRC/tools/wine-run.sh" "$KIT_BENCH_ARCH" "$KIT_BUILD/wine-$KIT_BENCH_ARCH/prefix")
+}

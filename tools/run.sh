@@ -4,19 +4,14 @@
 # and calls the four script methods.
 source "$(dirname "$0")/common.sh"
 kit_build_ship
-echo "shipped binaries in $KIT_SHIP/bin:"
-for f in "$KIT_SHIP"/bin/*.exe "$KIT_SHIP"/bin/*.dll; do
-  printf '  %-22s %s\n' "$(basename "$f")" "$(i686-w64-mingw32-objdump -f "$f" | sed -n "s/.*file format //p")"
+echo "shipped binaries in $KIT_SHIP/bin (the last four travel in setup.exe's package):"
+for f in setup.exe npKeyBridge.dll CabArc.Exe lzma.exe qorvan2.ocx Dovek14.dll; do
+  printf '  %-22s %s\n' "$f" "$(i686-w64-mingw32-objdump -f "$KIT_SHIP/bin/$f" | sed -n "s/.*file format //p")"
 done
 
-arch=$(kit_test_arch)
-bench=$KIT_SHIP
-if [ "$arch" != i686 ]; then
-  # This machine cannot run 32-bit x86 code: the same sources built for x86_64 run instead.
-  bench=$KIT_BUILD/bench-$arch
-  kit_configure_build "$bench" "$arch" posix -DKIT_TESTS=OFF
-fi
+# Where this machine cannot run 32-bit x86 code, the same sources built for x86_64 run instead.
+kit_build_bench
 echo
-echo "npKeyBridge in the browser stand-in ($arch build):"
-cd "$bench/bin/token-module/full"
-"$KIT_SRC/tools/wine-run.sh" "$arch" "$KIT_BUILD/wine-$arch/prefix" "$bench/bin/nphost.exe" "$bench/bin/npKeyBridge.dll" "$@"
+echo "npKeyBridge in the browser stand-in ($KIT_BENCH_ARCH build):"
+cd "$KIT_BENCH/bin/token-module/full"
+"${KIT_RUN[@]}" "$KIT_BENCH/bin/nphost.exe" "$KIT_BENCH/bin/npKeyBridge.dll" "$@"
