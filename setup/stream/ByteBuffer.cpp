@@ -110,8 +110,11 @@ void CByteBuffer::Insert(const void* src, int pos, int count)
 
 void CByteBuffer::TakeOver(CByteBuffer* other)
 {
+    // Taking over its own storage would free it first: the buffer keeps what it holds instead.
+    if (other == this)
+        return;
     Free();
-    if (!other || other == this)
+    if (!other)
         return;
     m_pData = other->m_pData;
     m_nLength = other->m_nLength;

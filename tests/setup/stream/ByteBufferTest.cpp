@@ -124,6 +124,8 @@ TEST(CByteBuffer, OwnershipMoves)
     EXPECT_EQ(nullptr, a.GetData());
     EXPECT_EQ(0, a.GetLength());
     EXPECT_EQ(0, a.GetCapacity());
+    b.TakeOver(&b);
+    EXPECT_EQ("hello", Bytes(b));
     b.TakeOver(nullptr);
     EXPECT_EQ(0, b.GetLength());
 
