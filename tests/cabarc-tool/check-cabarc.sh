@@ -94,15 +94,7 @@ for cut in 0 10 40 80 $((size / 2)) $((size - 1)); do
   expect_refused "cut at $cut" "$work/cut.cab"
 done
 
-mkdir mutants
-python3 -c "
-import random
-src = open('all.cab', 'rb').read()
-for i in range(1, $mutations + 1):
-    r = random.Random(i); d = bytearray(src)
-    for _ in range(r.randint(1, 3)):
-        at = r.randrange(200) if r.random() < 0.6 else r.randrange(len(d)); d[at] ^= 1 << r.randrange(8)
-    open(f'mutants/{i}', 'wb').write(d)"
+make_mutants all.cab "$mutations" 3 200 0
 for i in $(seq 1 "$mutations"); do
   mkdir -p box/in
   (cd box/in && timeout 60 "${run[@]}" -o X "$work/mutants/$i" >/dev/null 2>&1)

@@ -53,15 +53,7 @@ expect_refused "absurd stated size" b.lzma
 # Bit flips and byte changes of a whole small stream: any outcome but a crash or a hang; a refusal
 # leaves no output.
 xz --format=lzma -6 -c sample >small.lzma
-mkdir mutants
-python3 -c "
-import random
-src = open('small.lzma', 'rb').read()
-for i in range(1, $mutations + 1):
-    r = random.Random(i); d = bytearray(src)
-    for _ in range(r.randint(1, 4)):
-        at = r.randrange(len(d)); d[at] ^= 1 << r.randrange(8) if r.random() < 0.7 else r.randrange(256)
-    open(f'mutants/{i}', 'wb').write(d)"
+make_mutants small.lzma "$mutations" 4 0 30
 for i in $(seq 1 "$mutations"); do
   timeout 60 "${run[@]}" d "mutants/$i" out >/dev/null 2>&1
   rc=$?
