@@ -55,6 +55,9 @@ TEST_F(Frame, GetValueAnswers)
         EXPECT_EQ(0xABCDABCDu, untouched);
     }
     EXPECT_EQ(NPERR_INVALID_INSTANCE_ERROR, f.getvalue(nullptr, NPPVpluginNameString, &text));
+    // Nowhere to store the answer: refused, not written through a null pointer.
+    EXPECT_EQ(NPERR_GENERIC_ERROR, f.getvalue(npp, NPPVpluginNameString, nullptr));
+    EXPECT_EQ(NPERR_GENERIC_ERROR, f.getvalue(npp, NPPVpluginScriptableNPObject, nullptr));
     NPP_t bare = {nullptr, nullptr};
     EXPECT_EQ(NPERR_GENERIC_ERROR, f.getvalue(&bare, NPPVpluginNameString, &text));
 }
