@@ -34,13 +34,13 @@ int main(int argc, char** argv)
                            static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10))};
     std::vector<package::Entry> entries;
     for (int i = 5; i < argc; ++i) {
-        std::string spec = argv[i];
-        size_t eq = spec.find('=');
+        std::string nameAndFile = argv[i];
+        size_t eq = nameAndFile.find('=');
         if (eq == std::string::npos)
-            return Fail("not NAME=FILE: " + spec);
-        package::Entry entry{spec.substr(0, eq), {}};
-        if (!ReadFile(spec.substr(eq + 1), entry.data))
-            return Fail("cannot read " + spec.substr(eq + 1));
+            return Fail("not NAME=FILE: " + nameAndFile);
+        package::Entry entry{nameAndFile.substr(0, eq), {}};
+        if (!ReadFile(nameAndFile.substr(eq + 1), entry.data))
+            return Fail("cannot read " + nameAndFile.substr(eq + 1));
         entries.push_back(std::move(entry));
     }
     std::vector<uint8_t> image;

@@ -41,14 +41,14 @@ std::string Env(const char* name)
     return n && n < sizeof value ? std::string(value, n) : std::string();
 }
 
-bool ParseToken(const std::string& spec, SimToken& token)
+bool ParseToken(const std::string& description, SimToken& token)
 {
-    if (spec.size() < 32)
+    if (description.size() < 32)
         return false;
     for (int i = 0; i < 16; ++i)
-        token.serial[i] = static_cast<unsigned char>(std::strtoul(spec.substr(2 * i, 2).c_str(), nullptr, 16));
+        token.serial[i] = static_cast<unsigned char>(std::strtoul(description.substr(2 * i, 2).c_str(), nullptr, 16));
     unsigned long pub = 0, priv = 0;
-    std::sscanf(spec.c_str() + 32, "/%lu/%lu", &pub, &priv);
+    std::sscanf(description.c_str() + 32, "/%lu/%lu", &pub, &priv);
     token.publicMemory = pub;
     token.privateMemory = priv;
     return true;

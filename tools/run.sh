@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The README's main command: installs what is missing, builds the shipped binaries, and shows the
-# plug-in at work: the browser stand-in loads it beside the substitute token module (one token)
-# and calls the four script methods.
+# The README's main command: installs what is missing and builds the shipped binaries; then
+# setup.exe installs its package in a private Wine prefix (headless on Wine's null display driver,
+# or in a window when a DISPLAY is there) while ui-driver.exe presses OK, and the message, the
+# installed files, reg.ini and the control's registration are shown; then the browser stand-in
+# loads the plug-in beside the substitute token module (one token) in the same prefix, where the
+# token software's version is recorded, and calls the four script methods. Further arguments are
+# commands for the browser stand-in.
 source "$(dirname "$0")/common.sh"
 kit_build_ship
 echo "shipped binaries in $KIT_SHIP/bin (the last four travel in setup.exe's package):"
@@ -11,7 +15,29 @@ done
 
 # Where this machine cannot run 32-bit x86 code, the same sources built for x86_64 run instead.
 kit_build_bench
+source "$KIT_SRC/ui-driver/demo-prefix.sh"
+graphics=null
+[ -n "${DISPLAY:-}" ] && graphics=x11
+demo_prefix_ready "$graphics"
+demo_reset
 echo
-echo "npKeyBridge in the browser stand-in ($KIT_BENCH_ARCH build):"
+echo "setup.exe ($KIT_BENCH_ARCH build) in the private prefix $DEMO_PREFIX (display driver: $graphics),"
+echo "driven by ui-driver.exe: the dialog, OK, the message it shows:"
+look=()
+[ "$graphics" = x11 ] && look=("sleep 2000")
+demo_drive "start $DEMO_SETUP" dialog "${look[@]}" ok msgbox exit | sed 's/^/  /'
+
+echo
+echo "installed under C:\\users\\$(basename "$(dirname "$DEMO_BASE")")\\Norv (type, bytes, path):"
+(cd "$DEMO_BASE" && find . -mindepth 1 -printf '  %y %9s  %P\n' | sort -k3)
+echo "in C:\\windows\\Downloaded Program Files:"
+(cd "$DEMO_CONTROL" && find . -mindepth 1 -printf '  %y %9s  %P\n' | sort -k3)
+echo "the control's registration:"
+"${DEMO_RUN[@]}" reg query "$DEMO_CONTROL_KEY\\InprocServer32" | tr -d '\r' | sed -n 's/^ \+/  /p'
+echo "reg.ini ($(stat -c %s "$DEMO_BASE/reg.ini") bytes, UTF-16LE with byte-order mark $(head -c 2 "$DEMO_BASE/reg.ini" | od -An -tx1 | tr -d ' '), CR LF), decoded:"
+iconv -f UTF-16 -t UTF-8 "$DEMO_BASE/reg.ini" | tr -d '\r' | sed 's/^/  | /'
+
+echo
+echo "npKeyBridge in the browser stand-in, same prefix (token software version \"$DEMO_TOKEN_VERSION\" recorded):"
 cd "$KIT_BENCH/bin/token-module/full"
-"${KIT_RUN[@]}" "$KIT_BENCH/bin/nphost.exe" "$KIT_BENCH/bin/npKeyBridge.dll" "$@"
+"${DEMO_RUN[@]}" "$KIT_BENCH/bin/nphost.exe" "$KIT_BENCH/bin/npKeyBridge.dll" "$@"

@@ -10,6 +10,9 @@ class CToken {
 public:
     static CToken& Instance();
     virtual ~CToken();
+    // A copy would finalise and free the module a second time.
+    CToken(const CToken&) = delete;
+    CToken& operator=(const CToken&) = delete;
 
     CK_RV Load();
     bool IsLoaded() const { return m_loaded != 0; }

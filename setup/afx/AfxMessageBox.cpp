@@ -1,23 +1,12 @@
 #include "afx/AfxMessageBox.h"
 
-#include "afx/AfxString.h"
+#include "afx/AfxWinApp.h"
 
 namespace {
 
-// The program's name: its file name without folder and extension.
-CString AppName()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    CString name(path);
-    name = name.Mid(name.ReverseFind(L'\\') + 1);
-    int dot = name.ReverseFind(L'.');
-    return dot > 0 ? name.Left(dot) : name;
-}
-
 int SystemMessageBox(const wchar_t* text, UINT type)
 {
-    return MessageBoxW(GetActiveWindow(), text, AppName(), type);
+    return MessageBoxW(GetActiveWindow(), text, AfxGetAppName(), type);
 }
 
 AfxMessageBoxPresenter g_presenter = SystemMessageBox;

@@ -1,5 +1,5 @@
-// AfxMessageBox: the installer's message box, titled with the program's name. Its presenter can be
-// replaced (tests record the messages instead of showing them).
+// AfxMessageBox: the installer's message box, titled with the application's name (AfxGetAppName).
+// Its presenter can be replaced (tests record the messages instead of showing them).
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,13 @@ std::wstring Widen(const char* narrow, int bytes)
     return wide;
 }
 
+// The case mapping of CharLowerBuffW, which MakeLower uses too, for one character.
+wchar_t FoldCase(wchar_t ch)
+{
+    CharLowerBuffW(&ch, 1);
+    return ch;
+}
+
 int NarrowLength(const char* narrow, int bytes)
 {
     int n = 0;
@@ -30,9 +38,17 @@ int NarrowLength(const char* narrow, int bytes)
 
 } // namespace
 
+CString::CString(const CString& other) : m_str(other.m_str, 0, other.GetLength()) {}
+
+CString::CString(CString&& other) noexcept : m_str(std::move(other.Text())) {}
+
 CString::CString(const wchar_t* text) : m_str(text ? text : L"") {}
 
-CString::CString(const wchar_t* text, int chars) : m_str(text && chars > 0 ? text : L"", chars > 0 ? chars : 0) {}
+CString::CString(const wchar_t* text, int chars)
+{
+    if (text && chars > 0)
+        m_str.assign(text, chars);
+}
 
 CString::CString(const char* narrow) : m_str(Widen(narrow, narrow ? NarrowLength(narrow, INT_MAX) : 0)) {}
 
@@ -46,9 +62,24 @@ CString CString::FromAnsi(const char* narrow, int bytes)
     return s;
 }
 
+CString& CString::operator=(const CString& other)
+{
+    std::wstring text(other.m_str, 0, other.GetLength());
+    Text().swap(text);
+    return *this;
+}
+
+CString& CString::operator=(CString&& other) noexcept
+{
+    if (this != &other)
+        Text() = std::move(other.Text());
+    return *this;
+}
+
 CString& CString::operator=(const wchar_t* text)
 {
-    m_str = text ? text : L"";
+    std::wstring copy(text ? text : L""); // text may point into this string
+    Text().swap(copy);
     return *this;
 }
 
@@ -59,20 +90,23 @@ CString& CString::operator=(const char* narrow)
 
 CString& CString::operator+=(const CString& other)
 {
-    m_str += other.m_str;
+    std::wstring copy(other.m_str, 0, other.GetLength());
+    Text() += copy;
     return *this;
 }
 
 CString& CString::operator+=(const wchar_t* text)
 {
-    if (text)
-        m_str += text;
+    if (text) {
+        std::wstring copy(text);
+        Text() += copy;
+    }
     return *this;
 }
 
 CString& CString::operator+=(wchar_t ch)
 {
-    m_str += ch;
+    Text() += ch;
     return *this;
 }
 
@@ -94,6 +128,18 @@ CString operator+(const wchar_t* a, const CString& b)
     return s += b;
 }
 
+CString operator+(const CString& a, wchar_t b)
+{
+    CString s(a);
+    return s += b;
+}
+
+CString operator+(wchar_t a, const CString& b)
+{
+    CString s(a);
+    return s += b;
+}
+
 int CString::Compare(const wchar_t* other) const
 {
     return wcscmp(m_str.c_str(), other ? other : L"");
@@ -101,10 +147,17 @@ int CString::Compare(const wchar_t* other) const
 
 int CString::CompareNoCase(const wchar_t* other) const
 {
-    return _wcsicmp(m_str.c_str(), other ? other : L"");
+    const wchar_t* a = m_str.c_str();
+    const wchar_t* b = other ? other : L"";
+    for (; *a || *b; ++a, ++b) {
+        wchar_t ca = FoldCase(*a), cb = FoldCase(*b);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return 0;
 }
 
-void CString::Format(const wchar_t* format, ...)
+void CString::FormatCall(const wchar_t* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -120,27 +173,47 @@ void CString::FormatV(const wchar_t* format, va_list args)
     int chars = _vscwprintf(format, sizing);
     va_end(sizing);
     if (chars < 0) {
-        m_str.clear();
+        Text().clear();
         return;
     }
     std::vector<wchar_t> text(chars + 1, L'\0');
     _vsnwprintf(text.data(), chars, format, args);
-    m_str.assign(text.data(), chars);
+    Text().assign(text.data(), chars);
+}
+
+BOOL CString::LoadString(UINT id)
+{
+    const wchar_t* text = nullptr;
+    // A buffer size of 0 asks for a pointer to the resource text itself, which is not terminated.
+    int chars = ::LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
+    *this = CString(text, chars);
+    return chars > 0;
 }
 
 wchar_t* CString::GetBuffer(int minChars)
 {
-    if (minChars > GetLength())
+    if (m_nLockedLength < 0)
+        m_nLockedLength = static_cast<int>(m_str.size());
+    if (minChars > static_cast<int>(m_str.size()))
         m_str.resize(minChars, L'\0');
     return &m_str[0];
 }
 
 void CString::ReleaseBuffer(int newLength)
 {
-    if (newLength < 0)
-        newLength = static_cast<int>(wcsnlen(m_str.c_str(), m_str.size()));
-    if (newLength < GetLength())
-        m_str.resize(newLength);
+    size_t length = newLength < 0 ? wcsnlen(m_str.c_str(), m_str.size()) : static_cast<size_t>(newLength);
+    m_nLockedLength = -1;
+    if (length < m_str.size())
+        m_str.resize(length);
+}
+
+std::wstring& CString::Text()
+{
+    if (m_nLockedLength >= 0) {
+        m_str.resize(m_nLockedLength);
+        m_nLockedLength = -1;
+    }
+    return m_str;
 }
 
 CString CString::Left(int count) const
@@ -200,9 +273,10 @@ int CString::Replace(const wchar_t* oldText, const wchar_t* newText)
     if (!oldText || !*oldText)
         return 0;
     std::wstring from(oldText), to(newText ? newText : L"");
+    std::wstring& text = Text();
     int count = 0;
-    for (size_t at = m_str.find(from); at != std::wstring::npos; at = m_str.find(from, at + to.size())) {
-        m_str.replace(at, from.size(), to);
+    for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
         ++count;
     }
     return count;
@@ -210,15 +284,17 @@ int CString::Replace(const wchar_t* oldText, const wchar_t* newText)
 
 CString& CString::MakeUpper()
 {
-    if (!m_str.empty())
-        CharUpperBuffW(&m_str[0], static_cast<DWORD>(m_str.size()));
+    std::wstring& text = Text();
+    if (!text.empty())
+        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    if (!m_str.empty())
-        CharLowerBuffW(&m_str[0], static_cast<DWORD>(m_str.size()));
+    std::wstring& text = Text();
+    if (!text.empty())
+        CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
     return *this;
 }
 
@@ -240,7 +316,8 @@ CString& CString::TrimLeft()
 
 CString& CString::TrimLeft(const wchar_t* chars)
 {
-    m_str.erase(0, m_str.find_first_not_of(chars ? chars : L""));
+    std::wstring& text = Text();
+    text.erase(0, text.find_first_not_of(chars ? chars : L""));
     return *this;
 }
 
@@ -251,7 +328,8 @@ CString& CString::TrimRight()
 
 CString& CString::TrimRight(const wchar_t* chars)
 {
-    size_t last = m_str.find_last_not_of(chars ? chars : L"");
-    m_str.erase(last == std::wstring::npos ? 0 : last + 1);
+    std::wstring& text = Text();
+    size_t last = text.find_last_not_of(chars ? chars : L"");
+    text.erase(last == std::wstring::npos ? 0 : last + 1);
     return *this;
 }

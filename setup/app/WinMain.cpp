@@ -1,7 +1,7 @@
-// setup.exe's entry point.
-#include "app/SetupStart.h"
+// setup.exe's entry point: it runs the application object (theApp).
+#include "afx/AfxWinApp.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, int show)
 {
-    return RunSetup(instance);
+    return AfxWinMain(instance, previous, commandLine, show);
 }

@@ -1,6 +1,5 @@
 #include "stream/ByteBuffer.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -79,7 +78,7 @@ void CByteBuffer::Append(const void* src, int count)
     if (count <= 0 || !src)
         return;
     long long size = static_cast<long long>(m_nLength) + count;
-    if (size > INT_MAX - 8)
+    if (!IsLengthAllowed(size))
         return;
     Reserve(static_cast<int>(size));
     if (!HasRoomFor(static_cast<int>(size)))
@@ -97,7 +96,7 @@ void CByteBuffer::Insert(const void* src, int pos, int count)
         return;
     }
     long long size = static_cast<long long>(m_nLength) + count + 4;
-    if (size > INT_MAX - 8)
+    if (!IsLengthAllowed(size))
         return;
     if (size >= m_nCapacity)
         Reserve(static_cast<int>(size));
@@ -148,7 +147,7 @@ BYTE* CByteBuffer::Detach()
 void CByteBuffer::ReserveMore(int count)
 {
     long long size = static_cast<long long>(m_nLength) + count;
-    if (size <= INT_MAX - 8)
+    if (IsLengthAllowed(size))
         Reserve(static_cast<int>(size));
 }
 

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <climits>
+
 class CByteBuffer {
 public:
     explicit CByteBuffer(int initialSize = 0);
@@ -36,6 +38,21 @@ public:
     // Reserves room and sets the length (bytes never written are zero); FALSE when memory is short.
     BOOL SetLength(int length);
     BOOL HasRoomFor(int size) const { return size >= 0 && size + 4LL < m_nCapacity; }
+
+    // The largest length a buffer takes: its four spare bytes and growth steps must stay within an int.
+    static const int MAX_LENGTH = INT_MAX - 8;
+    static BOOL IsLengthAllowed(long long length) { return length >= 0 && length <= MAX_LENGTH; }
+
+    // Text conversions: each replaces the contents with the converted text (no terminator counted,
+    // Terminate done). Narrow text is code page 936; for the narrow inputs a length of -1 means up to
+    // the zero byte. Text that does not convert leaves the buffer empty; FALSE only when the memory
+    // for the result cannot be had (the buffer is then empty too).
+    BOOL SetUtf8FromUtf16(const wchar_t* text);
+    BOOL SetAnsiFromUtf16(const wchar_t* text);
+    BOOL SetUtf16FromUtf8(const char* text);
+    BOOL SetAnsiFromUtf8(const char* text);
+    BOOL SetUtf16FromAnsi(const char* text, int length);
+    BOOL SetUtf8FromAnsi(const char* text, int length);
 
 protected:
     int m_nCapacity = 0;

@@ -1,6 +1,5 @@
 #include "stream/MemOutStream.h"
 
-#include <climits>
 #include <cstring>
 
 BOOL CMemOutStream::IsOpen() const { return TRUE; }
@@ -20,7 +19,7 @@ int CMemOutStream::Write(const void* src, int count)
         return m_nPos;
     }
     long long end = static_cast<long long>(m_nPos) + count;
-    if (end > INT_MAX - 8)
+    if (!IsLengthAllowed(end))
         return m_nPos;
     Reserve(static_cast<int>(end));
     if (!HasRoomFor(static_cast<int>(end)))
@@ -42,7 +41,7 @@ int CMemOutStream::Seek(int delta)
     long long target = static_cast<long long>(m_nPos) + delta;
     if (target < 0)
         target = 0;
-    if (target > m_nLength && !SetLength(static_cast<int>(target > INT_MAX - 8 ? -1 : target)))
+    if (target > m_nLength && !SetLength(IsLengthAllowed(target) ? static_cast<int>(target) : -1))
         return m_nPos;
     m_nPos = static_cast<int>(target);
     return m_nPos;

@@ -1,7 +1,5 @@
 #include "stream/OutStream.h"
 
-#include "text/NarrowText.h"
-
 #include <cstring>
 #include <cwchar>
 
@@ -44,7 +42,7 @@ void COutStream::WriteTaggedString(const CString& text)
 {
     CByteBuffer payload;
     if (!text.IsEmpty()) {
-        AppendCp936(payload, text, text.GetLength());
+        payload.SetAnsiFromUtf16(text);
         payload.AppendByte(0);
         payload.Append(text.GetString(), text.GetLength() * static_cast<int>(sizeof(wchar_t)));
     }
@@ -59,7 +57,7 @@ void COutStream::WriteWideString(const CString& text, BOOL withLength)
 void COutStream::WriteAnsiString(const CString& text, BOOL withLength)
 {
     CByteBuffer narrow;
-    AppendCp936(narrow, text, text.GetLength());
+    narrow.SetAnsiFromUtf16(text);
     WritePrefixed(narrow.GetData(), narrow.GetLength(), withLength);
 }
 

@@ -1,5 +1,14 @@
 #include "sys/LastError.h"
 
+#include "afx/AfxFileException.h"
+
+namespace {
+
+// Room for the longest system message that reaches the last-error text, and its terminator.
+const UINT kMessageChars = 512;
+
+} // namespace
+
 CString g_strLastError;
 
 void SetLastErrorText(const CString& text)
@@ -7,12 +16,9 @@ void SetLastErrorText(const CString& text)
     g_strLastError = text;
 }
 
-void SetLastErrorFormat(const wchar_t* format, ...)
+void SetLastErrorFromException(const CFileException& error)
 {
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    SetLastErrorText(text);
+    wchar_t message[kMessageChars] = {};
+    error.GetErrorMessage(message, kMessageChars);
+    SetLastErrorText(message);
 }

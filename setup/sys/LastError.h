@@ -4,8 +4,19 @@
 
 #include "afx/AfxString.h"
 
+class CFileException;
+
 extern CString g_strLastError;
 
 void SetLastErrorText(const CString& text);
-// Formats like CString::Format (wide %s) and makes the result the last-error text.
-void SetLastErrorFormat(const wchar_t* format, ...);
+// Formats like CString::Format (wide %s; a CString argument is passed as its text) and makes
+// the result the last-error text.
+template <class... Args>
+void SetLastErrorFormat(const wchar_t* format, const Args&... args)
+{
+    CString text;
+    text.Format(format, args...);
+    SetLastErrorText(text);
+}
+// The system's message for a failed file operation, at most 511 characters of it.
+void SetLastErrorFromException(const CFileException& error);

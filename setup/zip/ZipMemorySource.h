@@ -1,0 +1,20 @@
+// CZipMemorySource: an archive held in a caller's memory block, read in place (the block is
+// neither copied nor freed).
+#pragma once
+
+#include "zip/ZipSource.h"
+
+class CZipMemorySource : public CZipSource {
+public:
+    CZipMemorySource(const void* data, int size);
+
+    int Read(void* dst, int count) override;
+    int Seek(long long offset, int origin) override;
+    int Tell() override { return m_nPos; }
+    void Close() override {}
+
+private:
+    const BYTE* m_pData;
+    int m_nSize;
+    int m_nPos = 0;
+};
