@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RemoveTree.h"
 #include "stream/ByteBuffer.h"
 #include "zip/ZipArchive.h"
 
@@ -40,8 +41,8 @@ std::string ReadAll(const std::wstring& path)
     return bytes;
 }
 
-// Visits everything below `folder` (relative names, folders ending in '\'); removes it when asked.
-void Walk(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>* found, bool remove)
+// Lists everything below `folder` (relative names, folders ending in '\').
+void Walk(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>* found)
 {
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
@@ -55,11 +56,7 @@ void Walk(const std::wstring& folder, const std::wstring& prefix, std::vector<st
         bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         found->push_back(prefix + name + (isFolder ? L"\\" : L""));
         if (isFolder)
-            Walk(path, prefix + name + L"\\", found, remove);
-        if (remove) {
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            isFolder ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
-        }
+            Walk(path, prefix + name + L"\\", found);
     } while (FindNextFileW(search, &data));
     FindClose(search);
 }
@@ -102,15 +99,16 @@ void RunInput(const std::wstring& inputs, const std::wstring& scratch, int input
             Exercise(zip, input, totals);
         zip.Close();
         std::vector<std::wstring> written;
-        Walk(work, L"", &written, true);
+        Walk(work, L"", &written);
+        RemoveTree(work);
         for (const std::wstring& entry : written) {
             if (entry.compare(0, 4, L"box\\") != 0)
                 Fail(totals, input, L"written outside the extraction folder:", entry);
         }
         std::vector<std::wstring> left;
-        Walk(scratch, L"", &left, false);
-        if (left.size() != 1)
-            Fail(totals, input, L"written beside the work folder:", left.empty() ? L"" : left.back());
+        Walk(scratch, L"", &left);
+        if (!left.empty())
+            Fail(totals, input, L"written beside the work folder:", left.back());
     }
 }
 

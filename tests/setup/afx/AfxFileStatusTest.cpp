@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool operator==(const FILETIME& a, const FILETIME& b)
 
 TEST(CFileStatus, StatusReportsAttributesTimesSizeAndFullName)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"s.txt", "12345");
     CFileStatus status;
     ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
@@ -53,7 +53,7 @@ TEST(CFileStatus, StatusReportsAttributesTimesSizeAndFullName)
 
 TEST(CFileStatus, SetStatusClearsReadOnlyAndKeepsTheTimes)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"ro.txt", "data");
     const FILETIME created = UtcTime(2019, 5, 6, 7, 8, 9);
     const FILETIME modified = UtcTime(2020, 1, 2, 3, 4, 5);
@@ -86,7 +86,7 @@ TEST(CFileStatus, SetStatusClearsReadOnlyAndKeepsTheTimes)
 
 TEST(CFileStatus, ZeroTimesAreLeftAloneAndAMissingFileRaises)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"t.txt", "x");
     CFileStatus before;
     ASSERT_TRUE(CFile::GetStatus(path.c_str(), before));
@@ -112,7 +112,7 @@ TEST(CFileStatus, ZeroTimesAreLeftAloneAndAMissingFileRaises)
 
 TEST(CFileStatus, AFolderTakesNewTimesAndKeepsBeingAFolder)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Path(L"sub");
     ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
     CFileStatus status;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(CFile, EachOpenModeReadsWritesCreatesAndTruncatesAsMfcDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AfxScratchFolder folder;
+        ScratchFolder folder;
         std::wstring path = c.exists ? folder.Write(L"f.bin", "abcdef") : folder.Path(L"f.bin");
         CFile file;
         CFileException error;
@@ -69,7 +69,7 @@ TEST(CFile, EachOpenModeReadsWritesCreatesAndTruncatesAsMfcDoes)
         Raised write = Catch([&] { file.Write("XY", 2); });
         EXPECT_EQ(c.writable ? -1 : CFileException::accessDenied, write.cause);
         file.Close();
-        EXPECT_EQ(c.content, AfxScratchFolder::Read(path));
+        EXPECT_EQ(c.content, ReadBytes(path));
     }
 }
 
@@ -85,7 +85,7 @@ TEST(CFile, ShareModesDecideWhetherASecondOpenIsAllowed)
         {CFile::modeWrite | CFile::shareDenyNone, CFile::modeRead | CFile::shareDenyNone, true},
         {CFile::modeRead | CFile::shareDenyNone, CFile::modeRead | CFile::shareExclusive, false},
     };
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"shared.txt", "text");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.first << " then " << c.second);
@@ -102,7 +102,7 @@ TEST(CFile, ShareModesDecideWhetherASecondOpenIsAllowed)
 
 TEST(CFile, AFailedOpenFillsTheRecordAndNeverThrows)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     struct Case { std::wstring path; UINT flags; int cause; LONG osError; };
     const Case cases[] = {
         {folder.Path(L"missing.txt"), CFile::modeRead, CFileException::fileNotFound, ERROR_FILE_NOT_FOUND},
@@ -132,7 +132,7 @@ TEST(CFile, AFailedOpenFillsTheRecordAndNeverThrows)
 
 TEST(CFile, TransfersOnAClosedOrReadOnlyFileRaiseByValue)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"data.bin", "0123456789");
     CFile closed;
     CFile reading(path.c_str(), CFile::modeRead | CFile::shareDenyNone);
@@ -158,7 +158,7 @@ TEST(CFile, TransfersOnAClosedOrReadOnlyFileRaiseByValue)
 
 TEST(CFile, PositionsLengthAndNames)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"pos.bin", "0123456789");
     CFile file(path.c_str(), CFile::modeReadWrite | CFile::shareExclusive);
     EXPECT_EQ(CString(L"pos.bin"), file.GetFileName());
@@ -179,13 +179,13 @@ TEST(CFile, PositionsLengthAndNames)
     file.Close();
     EXPECT_EQ(CFile::hFileNull, file.m_hFile);
     EXPECT_TRUE(file.GetFileName().IsEmpty());
-    EXPECT_EQ(std::string("012ab"), AfxScratchFolder::Read(path));
+    EXPECT_EQ(std::string("012ab"), ReadBytes(path));
     EXPECT_NO_THROW(file.Close());
 }
 
 TEST(CFile, AWrappedHandleIsClosedWithTheObject)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"h.bin", "abc");
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);

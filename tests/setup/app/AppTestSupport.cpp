@@ -2,49 +2,6 @@
 
 #include <algorithm>
 
-ScratchFolder::ScratchFolder()
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    static int count = 0;
-    m_path.Format(L"%sapp-test-%lu-%d", temp, GetCurrentProcessId(), ++count);
-    RemoveTree(m_path);
-    CreateDirectoryW(m_path, nullptr);
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    RemoveTree(m_path);
-}
-
-CString ScratchFolder::operator/(const wchar_t* name) const
-{
-    return m_path + L"\\" + name;
-}
-
-std::string ReadBytes(const CString& path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    if (!bytes.empty())
-        ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
-
-void WriteBytes(const CString& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 BOOL FileExists(const CString& path)
 {
     DWORD attributes = GetFileAttributesW(path);
@@ -72,18 +29,6 @@ std::vector<std::wstring> ListFolder(const CString& folder)
     FindClose(find);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void RemoveTree(const CString& path)
-{
-    if (!FolderExists(path)) {
-        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path);
-        return;
-    }
-    for (const std::wstring& name : ListFolder(path))
-        RemoveTree(path + L"\\" + name.c_str());
-    RemoveDirectoryW(path);
 }
 
 CString ProgramFolder()

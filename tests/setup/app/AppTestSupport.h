@@ -1,5 +1,5 @@
-// Shared by the installer's application tests: scratch folders, whole files, and the main dialog
-// with its base and system folders pointed into a scratch folder.
+// Shared by the installer's application tests: what a folder holds, where the test program runs,
+// and the main dialog with its base and system folders pointed into a scratch folder.
 #pragma once
 
 #include "app/SetupDlg.h"
@@ -7,28 +7,10 @@
 #include <string>
 #include <vector>
 
-// A new empty folder under the temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const CString& Path() const { return m_path; }
-    CString operator/(const wchar_t* name) const;
-
-private:
-    CString m_path;
-};
-
-std::string ReadBytes(const CString& path);
-void WriteBytes(const CString& path, const std::string& bytes);
 BOOL FileExists(const CString& path);
 BOOL FolderExists(const CString& path);
 // The names in a folder (files and folders), sorted; empty when it does not exist.
 std::vector<std::wstring> ListFolder(const CString& folder);
-void RemoveTree(const CString& path);
 // The folder of the running test program.
 CString ProgramFolder();
 

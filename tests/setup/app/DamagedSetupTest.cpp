@@ -1,5 +1,6 @@
 // This executable carries the main dialog's template but no package.
 #include "AppTestSupport.h"
+#include "ScratchFolder.h"
 #include "sys/LastError.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ TEST(SetupDlg, ADamagedProgramFileSaysSoAndCancels)
 {
     MessageBoxRecorder recorder;
     ScratchFolder scratch;
-    TestSetupDlg dlg(scratch / L"Norv", scratch / L"system32");
+    TestSetupDlg dlg(scratch.At(L"Norv"), scratch.At(L"system32"));
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     ASSERT_EQ(1u, recorder.Shown().size());
     EXPECT_EQ(L"\u6587\u4ef6\u5df2\u635f\u574f!\t", recorder.Shown()[0].text);
@@ -18,5 +19,5 @@ TEST(SetupDlg, ADamagedProgramFileSaysSoAndCancels)
     EXPECT_EQ(CString(L"Can't Find BIN resource,\t\r\nThis program file has been damaged!\t"), g_strLastError);
     EXPECT_TRUE(dlg.m_strVersion.IsEmpty());
     EXPECT_EQ(0, dlg.m_package.GetLength());
-    EXPECT_TRUE(ListFolder(scratch.Path()).empty());
+    EXPECT_TRUE(ListFolder(scratch.Folder()).empty());
 }

@@ -14,7 +14,7 @@ namespace {
 std::vector<uint8_t> FileData(const wchar_t* path)
 {
     std::string bytes = ReadBytes(path);
-    EXPECT_FALSE(bytes.empty()) << path;
+    EXPECT_FALSE(bytes.empty() || bytes == "<missing>") << path;
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -70,14 +70,14 @@ std::wstring RegisteredControl()
 }
 
 InstallTest::InstallTest()
-    : base(scratch / L"Norv"), controlDir(scratch / L"WINDOWS\\Downloaded Program Files"),
-      workDir(base + L"\\" + kVersion), dlg(base, scratch / L"WINDOWS\\system32\\")
+    : base(scratch.At(L"Norv")), controlDir(scratch.At(L"WINDOWS\\Downloaded Program Files")),
+      workDir(base + L"\\" + kVersion), dlg(base, scratch.At(L"WINDOWS\\system32\\"))
 {
 }
 
 void InstallTest::TearDown()
 {
-    if (RegisteredControl().find(scratch.Path()) == 0)
+    if (RegisteredControl().find(scratch.Folder()) == 0)
         SHDeleteKeyW(HKEY_CLASSES_ROOT, kControlClass);
 }
 
@@ -95,7 +95,7 @@ void InstallTest::UsePackage(const std::string& version, const std::vector<packa
 std::vector<std::wstring> InstallTest::Tree() const
 {
     std::vector<std::wstring> tree;
-    AddTree(scratch.Path(), L"", tree);
+    AddTree(scratch.Folder(), L"", tree);
     return tree;
 }
 

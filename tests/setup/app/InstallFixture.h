@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "PackageWriter.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@ protected:
 
 class PlantedTools {
 public:
-    explicit PlantedTools(const ScratchFolder& scratch) : m_marker(scratch / L"planted.log")
+    explicit PlantedTools(const ScratchFolder& scratch) : m_marker(scratch.At(L"planted.log"))
     {
         SetEnvironmentVariableW(L"KIT_PLANTED_MARKER", m_marker);
     }
@@ -54,6 +54,8 @@ public:
     // The paths the planted programs wrote: empty while none of them ran or was loaded.
     std::wstring Trace() const
     {
+        if (!FileExists(m_marker))
+            return std::wstring();
         const std::string bytes = ReadBytes(m_marker);
         return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
     }
@@ -87,7 +89,7 @@ class InstallRun : public InstallTest {
 protected:
     INT_PTR Press(std::vector<WORD> commands)
     {
-        PressedDlg pressed(base, scratch / L"WINDOWS\\system32", commands);
+        PressedDlg pressed(base, scratch.At(L"WINDOWS\\system32"), commands);
         return pressed.DoModal();
     }
 };
@@ -129,7 +131,7 @@ TEST_F(InstallRun, AFailedStepClosesTheDialogWithoutTheSuccessMessage)
 
 TEST_F(InstallRun, AnExceptionInOkStillEndsTheWaitCursor)
 {
-    ThrowingDlg dlg(base, scratch / L"WINDOWS\\system32", {IDOK, IDCANCEL});
+    ThrowingDlg dlg(base, scratch.At(L"WINDOWS\\system32"), {IDOK, IDCANCEL});
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(0, testApp.m_nWaitCursorCount);
     EXPECT_TRUE(Messages().empty());
@@ -145,7 +147,7 @@ TEST_F(InstallRun, CancelInstallsNothing)
 TEST_F(InstallRun, ToolsOnPathNeverRunInsteadOfThePackagesOwn)
 {
     PlantedTools planted(scratch);
-    PlantedPath path(scratch / L"path");
+    PlantedPath path(scratch.At(L"path"));
     UsePackage(kVersion, RealEntries());
     ASSERT_TRUE(dlg.ExtractPackage());
     DeleteFileW(workDir + L"\\CabArc.Exe");
@@ -165,7 +167,7 @@ TEST_F(InstallRun, TheToolsBesideThisProgramAreTheRightNamesToPlant)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     wchar_t commandLine[] = L"CabArc -o X qorvan2.cab";
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, scratch.Path(), &startup, &process));
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, scratch.Folder(), &startup, &process));
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

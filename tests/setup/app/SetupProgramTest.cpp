@@ -1,6 +1,7 @@
 // setup.exe itself, started as a program: its resources, its start and cancel, and its refusal of
 // Windows versions before XP (Wine plays Windows 2000 for a copy of it).
 #include "AppTestSupport.h"
+#include "ScratchFolder.h"
 #include "app/Resource.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST(SetupProgram, ShowsThePackageVersionAndEndsOnCancel)
 TEST(SetupProgram, BeforeWindowsXpOnlyItsMessageShows)
 {
     ScratchFolder scratch;
-    const CString copy = scratch / L"setup-w2k-probe.exe";
+    const CString copy = scratch.At(L"setup-w2k-probe.exe");
     ASSERT_TRUE(CopyFileW(kSetupExe, copy, FALSE));
     Windows2000For oldWindows(L"setup-w2k-probe.exe");
     Program setup(copy);

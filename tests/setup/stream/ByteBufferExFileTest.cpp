@@ -2,7 +2,7 @@
 // and text, and the failures (missing files, ranges outside a file, memory that cannot be had).
 #include "stream/ByteBufferEx.h"
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 #include "afx/AfxFile.h"
 #include "sys/LastError.h"
 #include "text/TextEncoding.h"
@@ -28,19 +28,6 @@ CString OutOfFileLength(const std::wstring& what)
     return CString(L"Out of File length: ") + what.c_str() + L"!\t";
 }
 
-// A file of `size` bytes that holds no data blocks (its bytes read as zero).
-std::wstring SparseFile(const AfxScratchFolder& folder, const wchar_t* name, LONGLONG size)
-{
-    std::wstring path = folder.Path(name);
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    EXPECT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
-    EXPECT_TRUE(SetEndOfFile(h));
-    CloseHandle(h);
-    return path;
-}
-
 } // namespace
 
 TEST(CByteBufferExFile, LoadFromFileRanges)
@@ -58,7 +45,7 @@ TEST(CByteBufferExFile, LoadFromFileRanges)
         {-1, 2, FALSE, ""},
         {4, -2, FALSE, ""},
     };
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"five.bin", "01234");
     for (const Case& c : cases) {
         CByteBufferEx b(1024);
@@ -76,7 +63,7 @@ TEST(CByteBufferExFile, LoadFromFileRanges)
 
 TEST(CByteBufferExFile, LoadFromMissingFile)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Path(L"missing.bin");
     CByteBufferEx b;
     EXPECT_FALSE(b.LoadFromFile(path.c_str()));
@@ -86,10 +73,10 @@ TEST(CByteBufferExFile, LoadFromMissingFile)
 
 TEST(CByteBufferExFile, FileTooLargeForMemoryIsAFailure)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     const LONGLONG sizes[] = {2000000000LL, 3000000000LL};
     for (LONGLONG size : sizes) {
-        std::wstring path = SparseFile(folder, L"huge.bin", size);
+        std::wstring path = WriteSparseFile(folder.Path(L"huge.bin"), size);
         CByteBufferEx b;
         g_strLastError = L"";
         EXPECT_FALSE(b.LoadFromFile(path.c_str())) << size;
@@ -112,7 +99,7 @@ TEST(CByteBufferExFile, FileTooLargeForMemoryIsAFailure)
 
 TEST(CByteBufferExFile, ReadFromFileShortReadFails)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"short.bin", "abcdef");
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
@@ -129,7 +116,7 @@ TEST(CByteBufferExFile, ReadFromFileShortReadFails)
 
 TEST(CByteBufferExFile, ReadErrorIsReported)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"w.bin", "abc");
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeWrite | CFile::shareDenyNone));
@@ -141,25 +128,25 @@ TEST(CByteBufferExFile, ReadErrorIsReported)
 
 TEST(CByteBufferExFile, SaveToFileCreatesTruncatesAndAppends)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"out.bin", "previous contents");
     CByteBufferEx b;
     b.Assign("abc", 3);
     EXPECT_TRUE(b.SaveToFile(path.c_str(), FALSE));
-    EXPECT_EQ("abc", AfxScratchFolder::Read(path));
+    EXPECT_EQ("abc", ReadBytes(path));
     EXPECT_TRUE(b.SaveToFile(path.c_str(), TRUE));
-    EXPECT_EQ("abcabc", AfxScratchFolder::Read(path));
+    EXPECT_EQ("abcabc", ReadBytes(path));
     std::wstring fresh = folder.Path(L"fresh.bin");
     EXPECT_TRUE(b.SaveToFile(fresh.c_str(), TRUE));
-    EXPECT_EQ("abc", AfxScratchFolder::Read(fresh));
+    EXPECT_EQ("abc", ReadBytes(fresh));
     CByteBufferEx empty;
     EXPECT_TRUE(empty.SaveToFile(path.c_str(), FALSE));
-    EXPECT_EQ("", AfxScratchFolder::Read(path));
+    EXPECT_EQ("", ReadBytes(path));
 }
 
 TEST(CByteBufferExFile, WriteToOpenFile)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"open.bin", "xy");
     CByteBufferEx b;
     b.Assign("abc", 3);
@@ -169,7 +156,7 @@ TEST(CByteBufferExFile, WriteToOpenFile)
         file.SeekToEnd();
         EXPECT_TRUE(b.WriteToFile(file));
     }
-    EXPECT_EQ("xyabc", AfxScratchFolder::Read(path));
+    EXPECT_EQ("xyabc", ReadBytes(path));
     CFile readOnly;
     ASSERT_TRUE(readOnly.Open(path.c_str(), CFile::modeRead));
     g_strLastError = L"";
@@ -190,14 +177,14 @@ TEST(CByteBufferExFile, SaveAndLoadText)
         {TEXT_ENC_UTF16LE, TRUE, "ol", "ol" + wide},
     };
     for (const Case& c : cases) {
-        AfxScratchFolder folder;
+        ScratchFolder folder;
         std::wstring path = folder.Write(L"text.txt", c.before);
         CByteBufferEx b;
         b.AssignWide(L"\u4e2d\u6587");
         EXPECT_TRUE(b.SaveText(path.c_str(), c.encoding, c.append));
-        EXPECT_EQ(c.after, AfxScratchFolder::Read(path)) << c.encoding << " " << c.append;
+        EXPECT_EQ(c.after, ReadBytes(path)) << c.encoding << " " << c.append;
     }
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"load.txt", "\xef\xbb\xbf\xe4\xb8\xad\xe6\x96\x87");
     CByteBufferEx b;
     EXPECT_TRUE(b.LoadText(path.c_str()));
@@ -206,5 +193,5 @@ TEST(CByteBufferExFile, SaveAndLoadText)
     EXPECT_EQ(0, b.GetLength());
     CByteBufferEx none;
     EXPECT_TRUE(none.SaveText(path.c_str(), TEXT_ENC_UTF16LE, FALSE));
-    EXPECT_EQ("", AfxScratchFolder::Read(path));
+    EXPECT_EQ("", ReadBytes(path));
 }

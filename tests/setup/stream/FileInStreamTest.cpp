@@ -2,7 +2,7 @@
 // the ownership of the files it reads.
 #include "stream/FileInStream.h"
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 #include "afx/AfxFile.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
         return bytes;
     }
 
-    AfxScratchFolder m_folder;
+    ScratchFolder m_folder;
     std::wstring m_path;
     CFileInStream m_stream;
 };

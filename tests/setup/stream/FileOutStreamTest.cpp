@@ -2,7 +2,7 @@
 // does not fit, appending, and files that cannot be opened or written.
 #include "stream/FileOutStream.h"
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 #include "sys/LastError.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(CFileOutStream, WritesBypassTheBufferFromTwoKilobytesOn)
         {1000, 1000, 0},
     };
     for (const Case& c : cases) {
-        AfxScratchFolder folder;
+        ScratchFolder folder;
         std::wstring path = folder.Path(L"out.bin");
         std::string data(c.first + c.second, 'd');
         {
@@ -52,13 +52,13 @@ TEST(CFileOutStream, WritesBypassTheBufferFromTwoKilobytesOn)
             EXPECT_TRUE(stream.Flush());
             EXPECT_EQ(c.first + c.second, SizeOnDisk(path));
         }
-        EXPECT_EQ(data, AfxScratchFolder::Read(path));
+        EXPECT_EQ(data, ReadBytes(path));
     }
 }
 
 TEST(CFileOutStream, PutByteFlushesAFullBuffer)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Path(L"bytes.bin");
     std::string expected;
     {
@@ -70,12 +70,12 @@ TEST(CFileOutStream, PutByteFlushesAFullBuffer)
         EXPECT_EQ(2048, SizeOnDisk(path));
         EXPECT_EQ(2049, stream.GetPosition());
     } // the destructor flushes
-    EXPECT_EQ(expected, AfxScratchFolder::Read(path));
+    EXPECT_EQ(expected, ReadBytes(path));
 }
 
 TEST(CFileOutStream, AppendsAtTheEndOrTruncates)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"log.txt", "0123456789");
     {
         CFileOutStream stream(path.c_str(), TRUE);
@@ -87,13 +87,13 @@ TEST(CFileOutStream, AppendsAtTheEndOrTruncates)
         EXPECT_EQ(0, stream.GetPosition());
         stream.Write("lost", 4);
     }
-    EXPECT_EQ("0123456789abcde", AfxScratchFolder::Read(path));
+    EXPECT_EQ("0123456789abcde", ReadBytes(path));
     {
         CFileOutStream stream(path.c_str(), FALSE);
         EXPECT_EQ(0, stream.GetPosition());
         stream.Write("new", 3);
     }
-    EXPECT_EQ("new", AfxScratchFolder::Read(path));
+    EXPECT_EQ("new", ReadBytes(path));
     g_strLastError = L"";
     CFileOutStream missing(folder.Path(L"missing.txt").c_str(), TRUE);
     EXPECT_FALSE(missing.IsOpen());
@@ -103,7 +103,7 @@ TEST(CFileOutStream, AppendsAtTheEndOrTruncates)
 
 TEST(CFileOutStream, SeekFlushesAndMoves)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Path(L"seek.bin");
     {
         CFileOutStream stream(path.c_str(), FALSE);
@@ -114,7 +114,7 @@ TEST(CFileOutStream, SeekFlushesAndMoves)
         EXPECT_EQ(4, stream.GetPosition());
         EXPECT_FALSE(stream.HasFailed());
     }
-    EXPECT_EQ("abXYef", AfxScratchFolder::Read(path));
+    EXPECT_EQ("abXYef", ReadBytes(path));
 }
 
 TEST(CFileOutStream, WithoutAFileNothingIsWritten)
@@ -133,7 +133,7 @@ TEST(CFileOutStream, WithoutAFileNothingIsWritten)
 
 TEST(CFileOutStream, FileInUseElsewhereFailsAndStaysIntact)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"held.ini", "keep me");
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -146,7 +146,7 @@ TEST(CFileOutStream, FileInUseElsewhereFailsAndStaysIntact)
         stream.Write("lost", 4);
     }
     CloseHandle(held);
-    EXPECT_EQ("keep me", AfxScratchFolder::Read(path));
+    EXPECT_EQ("keep me", ReadBytes(path));
 }
 
 TEST(CFileOutStream, WriteErrorsAreKept)

@@ -2,7 +2,7 @@
 // breaks, ownership of its stream, and failures of the file beneath it.
 #include "stream/TextWriter.h"
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 #include "stream/FileOutStream.h"
 #include "stream/MemOutStream.h"
 #include "sys/LastError.h"
@@ -62,7 +62,7 @@ TEST(CTextWriter, MarkOfEachEncodingStartsAFile)
         {TEXT_ENC_UTF16LE, TRUE, "", "\xff\xfe" + wide},
     };
     for (const Case& c : cases) {
-        AfxScratchFolder folder;
+        ScratchFolder folder;
         std::wstring path = folder.Write(L"out.txt", c.before);
         {
             CTextWriter writer;
@@ -73,13 +73,13 @@ TEST(CTextWriter, MarkOfEachEncodingStartsAFile)
             EXPECT_TRUE(writer.WriteText(TEXT));
             EXPECT_FALSE(writer.HasFailed());
         }
-        EXPECT_EQ(c.after, AfxScratchFolder::Read(path)) << c.encoding << " " << c.append;
+        EXPECT_EQ(c.after, ReadBytes(path)) << c.encoding << " " << c.append;
     }
 }
 
 TEST(CTextWriter, MarkIsDecidedOncePerWriter)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring first = folder.Path(L"first.txt"), second = folder.Path(L"second.txt");
     CTextWriter writer;
     writer.SetEncoding(TEXT_ENC_UTF8);
@@ -88,8 +88,8 @@ TEST(CTextWriter, MarkIsDecidedOncePerWriter)
     writer.Attach(new CFileOutStream(second.c_str(), FALSE), TRUE);
     writer.WriteChar(L'b');
     writer.Close();
-    EXPECT_EQ("\xef\xbb\xbf" "a", AfxScratchFolder::Read(first));
-    EXPECT_EQ("b", AfxScratchFolder::Read(second));
+    EXPECT_EQ("\xef\xbb\xbf" "a", ReadBytes(first));
+    EXPECT_EQ("b", ReadBytes(second));
 }
 
 TEST(CTextWriter, MemoryStreamGetsNoMark)
@@ -194,7 +194,7 @@ TEST(CTextWriter, FailedFileIsReportedAfterClose)
 
 TEST(CTextWriter, FileInUseKeepsItsContents)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"reg.ini", "[Release]\r\n");
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -208,5 +208,5 @@ TEST(CTextWriter, FileInUseKeepsItsContents)
         EXPECT_TRUE(writer.HasFailed());
     }
     CloseHandle(held);
-    EXPECT_EQ("[Release]\r\n", AfxScratchFolder::Read(path));
+    EXPECT_EQ("[Release]\r\n", ReadBytes(path));
 }

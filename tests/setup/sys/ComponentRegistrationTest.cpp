@@ -45,10 +45,15 @@ protected:
         return path;
     }
 
-    std::string Calls() const { return SysScratchFolder::ReadFile(m_log); }
+    // No log at all means no calls.
+    std::string Calls() const
+    {
+        std::string calls = ReadBytes(m_log);
+        return calls == "<missing>" ? std::string() : calls;
+    }
 
     wchar_t m_savedFolder[MAX_PATH] = {};
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
     CString m_log;
 };
 
@@ -83,7 +88,7 @@ TEST_F(ComponentRegistration, MissingEntryPointCallsNeitherAndReleases)
 
 TEST_F(ComponentRegistration, WhatIsNotALibrary)
 {
-    CString text = m_scratch.WriteFile(L"qorvan2.ocx", "just some text\r\n");
+    CString text = m_scratch.Write(L"qorvan2.ocx", "just some text\r\n").c_str();
     for (const CString& path : {text, m_scratch.At(L"missing.ocx"), m_scratch.Folder(), CString()}) {
         EXPECT_FALSE(RegisterComponent(path));
         EXPECT_EQ(NotADll(path), g_strLastError);

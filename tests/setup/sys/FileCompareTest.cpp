@@ -26,12 +26,12 @@ TEST(CompareFileTimes, EqualWithinTwoWholeSeconds)
 
 class FileCompare : public ::testing::Test {
 protected:
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
 };
 
 TEST_F(FileCompare, TimesAndLengthOfAFile)
 {
-    CString path = m_scratch.WriteFile(L"a.txt", "abcdef");
+    CString path = m_scratch.Write(L"a.txt", "abcdef").c_str();
     SetModified(path, 5);
     COleDateTime created, modified;
     EXPECT_EQ(6, GetFileTimesAndLength(path, created, modified));
@@ -49,7 +49,7 @@ TEST_F(FileCompare, FileThatCantBeOpenedHasNoLength)
 TEST_F(FileCompare, FileLongerThanAnIntCountsHasNoLength)
 {
     // Past 4 GiB, so that the low 32 bits alone would look like a small file.
-    CString path = m_scratch.WriteSparseFile(L"huge.bin", (4LL << 30) + 6);
+    CString path = WriteSparseFile(m_scratch.Path(L"huge.bin"), (4LL << 30) + 6).c_str();
     COleDateTime created, modified;
     EXPECT_EQ(-1, GetFileTimesAndLength(path, created, modified));
     EXPECT_EQ(SystemMessage(ERROR_FILE_TOO_LARGE, path), g_strLastError);
@@ -57,7 +57,7 @@ TEST_F(FileCompare, FileLongerThanAnIntCountsHasNoLength)
 
 TEST_F(FileCompare, MissingFileIsAlwaysDifferent)
 {
-    CString path = m_scratch.WriteFile(L"a.txt", "abc");
+    CString path = m_scratch.Write(L"a.txt", "abc").c_str();
     CString missing = m_scratch.At(L"missing.txt");
     for (BOOL bySize : {FALSE, TRUE}) {
         for (BOOL byTime : {FALSE, TRUE}) {
@@ -70,9 +70,9 @@ TEST_F(FileCompare, MissingFileIsAlwaysDifferent)
 
 TEST_F(FileCompare, BySizeThenByTime)
 {
-    CString six = m_scratch.WriteFile(L"six.txt", "abcdef");
-    CString three = m_scratch.WriteFile(L"three.txt", "abc");
-    CString sixLater = m_scratch.WriteFile(L"six-later.txt", "ghijkl");
+    CString six = m_scratch.Write(L"six.txt", "abcdef").c_str();
+    CString three = m_scratch.Write(L"three.txt", "abc").c_str();
+    CString sixLater = m_scratch.Write(L"six-later.txt", "ghijkl").c_str();
     SetModified(six, 0);
     SetModified(three, 100);
     SetModified(sixLater, 3);

@@ -32,13 +32,13 @@ class FileRetry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_source = m_scratch.WriteFile(L"a.txt", "new content");
+        m_source = m_scratch.Write(L"a.txt", "new content").c_str();
         m_folder = m_scratch.At(L"to");
         ASSERT_TRUE(CreateDirectoryW(m_folder, nullptr));
         m_target = m_folder + L"\\a.txt";
     }
 
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
     CString m_source, m_folder, m_target;
 };
 
@@ -106,7 +106,7 @@ TEST_F(FileRetry, CopiesTheTrimmedSourceIntoTheFolder)
     SetLastErrorText(L"earlier");
     EXPECT_TRUE(CopyFileToFolder(L"  " + m_source + L"\t", L" " + m_folder + L"\\ ", target, FALSE));
     EXPECT_EQ(m_target, target);
-    EXPECT_EQ("new content", SysScratchFolder::ReadFile(target));
+    EXPECT_EQ("new content", ReadBytes(target));
     EXPECT_EQ(CString(L"earlier"), g_strLastError);
 }
 
@@ -114,13 +114,13 @@ TEST_F(FileRetry, SourceWithSlashesOnlyNamesTheCopyAfterTheLastOne)
 {
     ASSERT_TRUE(CreateDirectoryW(m_scratch.At(L"dir"), nullptr));
     ASSERT_TRUE(CreateDirectoryW(m_scratch.At(L"dir\\sub"), nullptr));
-    m_scratch.WriteFile(L"dir\\sub\\b.txt", "slashes");
+    m_scratch.Write(L"dir\\sub\\b.txt", "slashes");
     CString source = m_scratch.At(L"dir\\sub\\b.txt");
     source.Replace(L"\\", L"/");
     CString target;
     EXPECT_TRUE(CopyFileToFolder(source, m_folder, target, FALSE));
     EXPECT_EQ(m_folder + L"\\b.txt", target);
-    EXPECT_EQ("slashes", SysScratchFolder::ReadFile(target));
+    EXPECT_EQ("slashes", ReadBytes(target));
 }
 
 TEST_F(FileRetry, CopyOfAReadOnlySourceIsWritable)
@@ -150,40 +150,40 @@ TEST_F(FileRetry, SkipsATargetWithinTwoSecondsOfTheSource)
     };
     SetModified(m_source, 0);
     for (const Case& c : cases) {
-        m_scratch.WriteFile(L"to\\a.txt", c.target);
+        m_scratch.Write(L"to\\a.txt", c.target);
         SetModified(m_target, c.offsetSeconds);
         CString target;
         EXPECT_TRUE(CopyFileToFolder(m_source, m_folder, target, c.skipIfSame));
         EXPECT_EQ(m_target, target);
-        EXPECT_EQ(c.expected, SysScratchFolder::ReadFile(m_target))
+        EXPECT_EQ(c.expected, ReadBytes(m_target))
             << "offset " << c.offsetSeconds << ", skip " << c.skipIfSame;
     }
 }
 
 TEST_F(FileRetry, CopySucceedsOnceTheHolderLetsGo)
 {
-    m_scratch.WriteFile(L"to\\a.txt", "held content");
+    m_scratch.Write(L"to\\a.txt", "held content");
     // Let go well inside the 800 ms that the retries wait in all.
     SysFileHolder holder(m_target, 300);
     ASSERT_TRUE(holder.IsHolding());
     CString target;
     EXPECT_TRUE(CopyFileToFolder(m_source, m_folder, target, FALSE));
     holder.WaitUntilLetGo();
-    EXPECT_EQ("new content", SysScratchFolder::ReadFile(m_target));
+    EXPECT_EQ("new content", ReadBytes(m_target));
     // The message of the failed attempts stays after the success.
     EXPECT_EQ(CopyFailure(m_source, ERROR_SHARING_VIOLATION), g_strLastError);
 }
 
 TEST_F(FileRetry, CopyFailsWhileTheTargetStaysHeld)
 {
-    m_scratch.WriteFile(L"to\\a.txt", "held content");
+    m_scratch.Write(L"to\\a.txt", "held content");
     SysFileHolder holder(m_target, kHoldForever);
     ASSERT_TRUE(holder.IsHolding());
     CString target;
     EXPECT_FALSE(CopyFileToFolder(m_source, m_folder, target, FALSE));
     holder.Release();
     EXPECT_EQ(CopyFailure(m_source, ERROR_SHARING_VIOLATION), g_strLastError);
-    EXPECT_EQ("held content", SysScratchFolder::ReadFile(m_target));
+    EXPECT_EQ("held content", ReadBytes(m_target));
 }
 
 TEST_F(FileRetry, CopyOntoItselfLeavesTheFileIntact)
@@ -191,25 +191,25 @@ TEST_F(FileRetry, CopyOntoItselfLeavesTheFileIntact)
     CString target;
     EXPECT_FALSE(CopyFileToFolder(m_source, m_scratch.Folder(), target, FALSE));
     EXPECT_EQ(m_source, target);
-    EXPECT_EQ("new content", SysScratchFolder::ReadFile(m_source));
+    EXPECT_EQ("new content", ReadBytes(m_source));
 }
 
 // Root under Wine overwrites read-only files; the build runs this case once more as an ordinary
 // user, with SYS_REQUIRE_READONLY_REFUSAL set, where the system refuses as Windows does.
 TEST_F(FileRetry, ReadOnlyTargetIsReplacedAtTheSecondAttempt)
 {
-    CString probe = m_scratch.WriteFile(L"probe.txt", "probe");
+    CString probe = m_scratch.Write(L"probe.txt", "probe").c_str();
     ASSERT_TRUE(SetFileAttributesW(probe, FILE_ATTRIBUTE_READONLY));
     if (CopyFileW(m_source, probe, FALSE)) {
         if (getenv("SYS_REQUIRE_READONLY_REFUSAL"))
             FAIL() << "the system replaced a read-only file";
         GTEST_SKIP() << "this user may replace read-only files";
     }
-    m_scratch.WriteFile(L"to\\a.txt", "read-only content");
+    m_scratch.Write(L"to\\a.txt", "read-only content");
     ASSERT_TRUE(SetFileAttributesW(m_target, FILE_ATTRIBUTE_READONLY));
     CString target;
     EXPECT_TRUE(CopyFileToFolder(m_source, m_folder, target, FALSE));
-    EXPECT_EQ("new content", SysScratchFolder::ReadFile(m_target));
+    EXPECT_EQ("new content", ReadBytes(m_target));
     EXPECT_FALSE(IsReadOnlyFile(m_target));
     EXPECT_EQ(CopyFailure(m_source, ERROR_ACCESS_DENIED), g_strLastError);
 }

@@ -9,12 +9,12 @@ namespace {
 
 class FileStatus : public ::testing::Test {
 protected:
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
 };
 
 TEST_F(FileStatus, TellsFilesFromFolders)
 {
-    CString file = m_scratch.WriteFile(L"a.txt", "abc");
+    CString file = m_scratch.Write(L"a.txt", "abc").c_str();
     CString folder = m_scratch.Folder();
     struct Case {
         CString path;
@@ -42,7 +42,7 @@ TEST_F(FileStatus, TellsFilesFromFolders)
 
 TEST_F(FileStatus, ReadOnlyAttributeIsClearedAndNothingElse)
 {
-    CString file = m_scratch.WriteFile(L"a.txt", "abc");
+    CString file = m_scratch.Write(L"a.txt", "abc").c_str();
     ASSERT_TRUE(SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     WIN32_FILE_ATTRIBUTE_DATA before;
     ASSERT_TRUE(GetFileAttributesExW(file, GetFileExInfoStandard, &before));
@@ -62,7 +62,7 @@ TEST_F(FileStatus, ReadOnlyAttributeIsClearedAndNothingElse)
 
 TEST_F(FileStatus, ClearReadOnlyOfAWritableFileOrAMissingOne)
 {
-    CString file = m_scratch.WriteFile(L"a.txt", "abc");
+    CString file = m_scratch.Write(L"a.txt", "abc").c_str();
     SetLastErrorText(L"earlier");
     EXPECT_FALSE(IsReadOnlyFile(file));
     EXPECT_TRUE(ClearReadOnly(file));

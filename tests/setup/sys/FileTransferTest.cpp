@@ -25,9 +25,9 @@ public:
 
 class FileTransfer : public ::testing::Test {
 protected:
-    void SetUp() override { m_file = m_scratch.WriteFile(L"a.txt", "abcdef"); }
+    void SetUp() override { m_file = m_scratch.Write(L"a.txt", "abcdef").c_str(); }
 
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
     CString m_file;
 };
 
@@ -118,7 +118,7 @@ TEST_F(FileTransfer, TransferErrorsLeaveTheSystemMessage)
 TEST_F(FileTransfer, WholeFileEndsInFourZeroBytes)
 {
     for (const std::string& content : {std::string("abcdef"), std::string(), std::string("\0\1\2", 3)}) {
-        CString path = m_scratch.WriteFile(L"whole.bin", content);
+        CString path = m_scratch.Write(L"whole.bin", content).c_str();
         BYTE* data = nullptr;
         int length = -1;
         ASSERT_TRUE(ReadWholeFile(data, path, length));
@@ -143,7 +143,7 @@ TEST_F(FileTransfer, WholeFileTooLargeForMemoryFails)
 {
     // 2 GiB less a little can't be had in a 32-bit process; 3 GiB is past what an int counts.
     for (LONGLONG size : {0x7FFFFFF0LL, 3LL << 30}) {
-        CString path = m_scratch.WriteSparseFile(L"huge.bin", size);
+        CString path = WriteSparseFile(m_scratch.Path(L"huge.bin"), size).c_str();
         BYTE sentinel = 0;
         BYTE* data = &sentinel;
         int length = 7;
@@ -183,17 +183,17 @@ TEST_F(FileTransfer, WriteFileBytesCreatesTruncatesAndAppends)
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(WriteFileBytes(s.bytes, path, static_cast<int>(strlen(s.bytes)), s.append));
-        EXPECT_EQ(s.content, SysScratchFolder::ReadFile(path));
+        EXPECT_EQ(s.content, ReadBytes(path));
     }
 }
 
 TEST_F(FileTransfer, WriteFileBytesOntoAReadOnlyFile)
 {
     for (BOOL append : {TRUE, FALSE}) {
-        m_scratch.WriteFile(L"a.txt", "abc");
+        m_scratch.Write(L"a.txt", "abc");
         ASSERT_TRUE(SetFileAttributesW(m_file, FILE_ATTRIBUTE_READONLY));
         EXPECT_TRUE(WriteFileBytes("xyz", m_file, 3, append)) << g_strLastError.GetString();
-        EXPECT_EQ(append ? "abcxyz" : "xyz", SysScratchFolder::ReadFile(m_file));
+        EXPECT_EQ(append ? "abcxyz" : "xyz", ReadBytes(m_file));
         EXPECT_FALSE(IsReadOnlyFile(m_file));
     }
 }
@@ -202,7 +202,7 @@ TEST_F(FileTransfer, WriteFileBytesRefusesANegativeLength)
 {
     EXPECT_FALSE(WriteFileBytes("abc", m_file, -1, FALSE));
     EXPECT_EQ(SystemMessage(ERROR_INVALID_PARAMETER), g_strLastError);
-    EXPECT_EQ("abcdef", SysScratchFolder::ReadFile(m_file));
+    EXPECT_EQ("abcdef", ReadBytes(m_file));
 }
 
 } // namespace

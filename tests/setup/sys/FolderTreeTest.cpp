@@ -9,7 +9,7 @@ namespace {
 
 class FolderTree : public ::testing::Test {
 protected:
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
 };
 
 TEST(BadPathChars, TenCharactersInTheirOrder)
@@ -41,7 +41,7 @@ TEST_F(FolderTree, ForbiddenCharacterListsAllTenAndCreatesNothing)
 
 TEST_F(FolderTree, AFileInTheWayStopsAtThatLevel)
 {
-    CString blocker = m_scratch.WriteFile(L"Norv", "a file, not a folder");
+    CString blocker = m_scratch.Write(L"Norv", "a file, not a folder").c_str();
     EXPECT_FALSE(CreateFolderTree(blocker + L"\\inner"));
     EXPECT_EQ(CString(L"Directory can't be created:\r\n") + blocker, g_strLastError);
     EXPECT_FALSE(IsExistingFolder(blocker + L"\\inner"));

@@ -15,7 +15,7 @@ namespace {
 // What sys_child_probe wrote: current folder, own path, show settings.
 std::vector<CString> ReportLines(const CString& path)
 {
-    std::string bytes = SysScratchFolder::ReadFile(path);
+    std::string bytes = ReadBytes(path);
     CString text(reinterpret_cast<const wchar_t*>(bytes.data()), static_cast<int>(bytes.size() / 2));
     std::vector<CString> lines;
     for (int start = 0, end; (end = text.Find(L'\n', start)) >= 0; start = end + 1)
@@ -58,7 +58,7 @@ protected:
     }
 
     wchar_t m_savedFolder[MAX_PATH] = {};
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
     CString m_work, m_report, m_probe;
 };
 

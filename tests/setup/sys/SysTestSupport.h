@@ -1,9 +1,8 @@
-// What the sys tests share: where the build put their programs and components, a scratch folder
-// that hands out paths as CString, file times a whole number of seconds apart, and the system's
-// message for an error code.
+// What the sys tests share: where the build put their programs and components, a scratch folder,
+// file times a whole number of seconds apart, and the system's message for an error code.
 #pragma once
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 #include "afx/AfxFileException.h"
 #include "afx/AfxString.h"
 
@@ -43,27 +42,6 @@ inline CString ComponentPath(const wchar_t* name)
 {
     return BuildTreePath(SYS_COMPONENT_DIR, name);
 }
-
-class SysScratchFolder : public AfxScratchFolder {
-public:
-    CString Folder() const { return Path().c_str(); }
-    CString At(const wchar_t* name) const { return Path(name).c_str(); }
-    CString WriteFile(const wchar_t* name, const std::string& bytes) const { return Write(name, bytes).c_str(); }
-    static std::string ReadFile(const CString& path) { return Read(path.GetString()); }
-
-    // A file of `size` bytes that takes no room on the disk.
-    CString WriteSparseFile(const wchar_t* name, LONGLONG size) const
-    {
-        CString path = At(name);
-        HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        LARGE_INTEGER end;
-        end.QuadPart = size;
-        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-        EXPECT_TRUE(SetEndOfFile(file));
-        CloseHandle(file);
-        return path;
-    }
-};
 
 // A whole-second file time, `seconds` after a fixed moment.
 inline FILETIME FixedTime(LONGLONG seconds)

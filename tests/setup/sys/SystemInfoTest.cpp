@@ -156,11 +156,11 @@ protected:
         return drive;
     }
 
-    void Block(const wchar_t* folder) { m_scratch.WriteFile((CString(folder) + L"\\Norv").GetString(), "blocked"); }
+    void Block(const wchar_t* folder) { m_scratch.Write((CString(folder) + L"\\Norv").GetString(), "blocked"); }
 
     CString Failure(const CString& folder) const { return L"Directory can't be created:\r\n" + folder; }
 
-    SysScratchFolder m_scratch;
+    ScratchFolder m_scratch;
     ScriptedSystemInfo m_info;
 };
 
@@ -215,7 +215,7 @@ TEST_F(BaseFolderSearch, WhenEveryCandidateFailsTheLastIsTakenAnyway)
     for (const wchar_t* folder : {L"Profile", L"Public", L"Profile\\Documents", L"Profile\\AppData",
                                   L"Profile\\Templates", L"Public\\Favorites", L"C"})
         Block(folder);
-    m_scratch.WriteFile(L"WINDOWS", "a file where the Windows folder would be");
+    m_scratch.Write(L"WINDOWS", "a file where the Windows folder would be");
     CString expected = m_scratch.At(L"WINDOWS\\Downloaded Program Files\\Norv");
     EXPECT_EQ(expected, CString(m_info.GetBaseFolder()));
     EXPECT_FALSE(IsExistingFolder(expected));

@@ -9,5 +9,6 @@ add_dependencies(ini_tests IniFileHolder)
 # Narrow files are read in the system's ANSI code page: this program runs with code page 936.
 add_executable(ini_ansi_tests IniAnsiTest.cpp)
 target_link_libraries(ini_ansi_tests PRIVATE gtest_main gmock setupcore)
+target_include_directories(ini_ansi_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 gtest_discover_tests(ini_ansi_tests DISCOVERY_TIMEOUT 60
   PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT LC_ALL=zh_CN.UTF-8)

@@ -1,5 +1,6 @@
 // An earlier reg.ini in narrow Simplified Chinese text (code page 936, no mark). Narrow files are
 // read in the system's ANSI code page, so this program runs with 936 as that code page.
+#include "ScratchFolder.h"
 #include "IniTestFiles.h"
 #include "text/IniDocument.h"
 
@@ -12,8 +13,8 @@ TEST(IniDocumentAnsi, EarlierChineseFileIsRewrittenAsUtf16)
     ASSERT_EQ(936u, GetACP()) << "run with LC_ALL=zh_CN.UTF-8";
     const std::wstring earlier = L"[\x7EC4\x4EF6]\r\n\x540D\x79F0=\x5BA2\x6237\x7AEF\r\n"
                                  L"[Release]\r\n1.0.70.1=Marn1,Tiravo\r\n";
-    IniTempFolder folder;
-    const std::wstring path = folder.File(L"reg.ini");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"reg.ini");
     WriteBytes(path, CodePageBytes(earlier, 936));
 
     CIniDocument doc;

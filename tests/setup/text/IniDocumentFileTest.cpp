@@ -1,6 +1,7 @@
 // The document on real files: the reg.ini shapes the installer leaves behind, earlier files in
 // every encoding, round trips, saves that cannot write, and Windows' own profile reader on what
 // Save writes.
+#include "ScratchFolder.h"
 #include "IniTestFiles.h"
 #include "text/IniDocument.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,8 +101,8 @@ private:
 
 TEST(IniDocumentFile, FreshRegIni)
 {
-    IniTempFolder folder;
-    const std::wstring path = folder.File(L"reg.ini");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"reg.ini");
     ASSERT_TRUE(RecordInstall(path));
     static const char kBytes[] = "\xFF\xFE[\0R\0e\0l\0e\0a\0s\0e\0]\0\r\0\n\0"
                                  "1\0.\0" "0\0.\0" "7\0" "2\0.\0" "1\0=\0M\0a\0r\0n\0" "1\0,\0T\0i\0r\0a\0v\0o\0"
@@ -108,7 +110,7 @@ TEST(IniDocumentFile, FreshRegIni)
     const std::string expected(kBytes, sizeof(kBytes) - 1);
     ASSERT_EQ(74u, expected.size());
     EXPECT_EQ(expected, ReadBytes(path));
-    EXPECT_EQ(std::vector<std::wstring>{L"reg.ini"}, folder.Names());
+    EXPECT_EQ(std::set<std::wstring>{L"reg.ini"}, folder.Entries());
 }
 
 TEST(IniDocumentFile, EarlierFilesInEveryEncoding)
@@ -124,12 +126,12 @@ TEST(IniDocumentFile, EarlierFilesInEveryEncoding)
         {L"written by Save", Utf16Bytes(kAfterInstall)},
     };
     for (const Case& c : cases) {
-        IniTempFolder folder;
-        const std::wstring path = folder.File(L"reg.ini");
+        ScratchFolder folder;
+        const std::wstring path = folder.Path(L"reg.ini");
         WriteBytes(path, c.bytes);
         EXPECT_TRUE(RecordInstall(path)) << c.name;
         EXPECT_EQ(Utf16Bytes(kAfterInstall), ReadBytes(path)) << c.name;
-        EXPECT_EQ(std::vector<std::wstring>{L"reg.ini"}, folder.Names()) << c.name;
+        EXPECT_EQ(std::set<std::wstring>{L"reg.ini"}, folder.Entries()) << c.name;
     }
 }
 
@@ -146,8 +148,8 @@ TEST(IniDocumentFile, SameVersionIsRewrittenInPlaceAndANewOneAppended)
         {L"empty file", L"", L"[Release]\r\n1.0.72.1=Marn1,Tiravo\r\n\r\n"},
     };
     for (const Case& c : cases) {
-        IniTempFolder folder;
-        const std::wstring path = folder.File(L"reg.ini");
+        ScratchFolder folder;
+        const std::wstring path = folder.Path(L"reg.ini");
         WriteBytes(path, Utf16Bytes(c.earlier));
         EXPECT_TRUE(RecordInstall(path)) << c.name;
         EXPECT_EQ(Utf16Bytes(c.after), ReadBytes(path)) << c.name;
@@ -165,8 +167,8 @@ TEST(IniDocumentFile, SaveAndLoadRoundTripByteForByte)
         {L"UTF-16LE", Utf16Bytes(kEarlier + L"[\x4E2D]\r\n\x952E = \x503C=\x503C\r\nlast=\xD83D\xDE00\r\n")},
     };
     for (const Case& c : cases) {
-        IniTempFolder folder;
-        const std::wstring path = folder.File(L"reg.ini");
+        ScratchFolder folder;
+        const std::wstring path = folder.Path(L"reg.ini");
         WriteBytes(path, c.bytes);
         CIniDocument doc;
         ASSERT_TRUE(doc.Load(path.c_str())) << c.name;
@@ -188,8 +190,8 @@ TEST(IniDocumentFile, SaveAndLoadRoundTripByteForByte)
 
 TEST(IniDocumentFile, LoadOfAMissingFileKeepsTheSections)
 {
-    IniTempFolder folder;
-    const std::wstring missing = folder.File(L"missing.ini");
+    ScratchFolder folder;
+    const std::wstring missing = folder.Path(L"missing.ini");
     CIniDocument doc;
     doc.Parse(L"[A]\r\nk=v", 8);
     SetLastErrorText(L"");
@@ -205,8 +207,8 @@ TEST(IniDocumentFile, LoadOfAMissingFileKeepsTheSections)
 
 TEST(IniDocumentFile, SaveThatCannotWriteKeepsTheEarlierFile)
 {
-    IniTempFolder folder;
-    const std::wstring path = folder.File(L"reg.ini");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"reg.ini");
     WriteBytes(path, Utf16Bytes(kEarlier));
     CIniDocument doc;
     ASSERT_TRUE(doc.Load(path.c_str()));
@@ -217,7 +219,7 @@ TEST(IniDocumentFile, SaveThatCannotWriteKeepsTheEarlierFile)
         SetLastErrorText(L"");
         EXPECT_FALSE(doc.Save(TRUE, FALSE, NULL));
         EXPECT_NE(-1, CString(g_strLastError).Find(path.c_str()));
-        EXPECT_EQ(std::vector<std::wstring>{L"reg.ini"}, folder.Names());
+        EXPECT_EQ(std::set<std::wstring>{L"reg.ini"}, folder.Entries());
     }
     // Once the other program lets go, the earlier file is there as it was, and saving works.
     EXPECT_EQ(Utf16Bytes(kEarlier), ReadBytes(path));
@@ -227,20 +229,20 @@ TEST(IniDocumentFile, SaveThatCannotWriteKeepsTheEarlierFile)
 
 TEST(IniDocumentFile, SaveIntoAMissingFolderOrOntoAFolderFails)
 {
-    IniTempFolder folder;
-    const std::wstring path = folder.File(L"missing\\reg.ini");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"missing\\reg.ini");
     SetLastErrorText(L"");
     EXPECT_FALSE(RecordInstall(path));
     EXPECT_NE(-1, CString(g_strLastError).Find(path.c_str()));
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(folder.Entries().empty());
 
     // A folder where the file should be: the new text is written, then cannot replace it.
-    ASSERT_TRUE(CreateDirectoryW(folder.File(L"reg.ini").c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryW(folder.Path(L"reg.ini").c_str(), NULL));
     SetLastErrorText(L"");
-    EXPECT_FALSE(RecordInstall(folder.File(L"reg.ini")));
-    EXPECT_NE(-1, CString(g_strLastError).Find(folder.File(L"reg.ini").c_str()));
-    EXPECT_EQ(std::vector<std::wstring>{L"reg.ini"}, folder.Names());
-    RemoveDirectoryW(folder.File(L"reg.ini").c_str());
+    EXPECT_FALSE(RecordInstall(folder.Path(L"reg.ini")));
+    EXPECT_NE(-1, CString(g_strLastError).Find(folder.Path(L"reg.ini").c_str()));
+    EXPECT_EQ(std::set<std::wstring>{L"reg.ini\\"}, folder.Entries());
+    RemoveDirectoryW(folder.Path(L"reg.ini").c_str());
 
     CIniDocument unnamed;
     unnamed.SetString(L"Release", kVersion, kMark);
@@ -253,39 +255,39 @@ TEST(IniDocumentFile, SaveIntoAMissingFolderOrOntoAFolderFails)
 // onto it even for an ordinary user, so here only the result shows.
 TEST(IniDocumentFile, ReadOnlyEarlierFileIsReplaced)
 {
-    IniTempFolder folder;
-    const std::wstring path = folder.File(L"reg.ini");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"reg.ini");
     WriteBytes(path, Utf16Bytes(kEarlier));
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(RecordInstall(path));
     EXPECT_EQ(Utf16Bytes(kAfterInstall), ReadBytes(path));
     EXPECT_EQ(0u, GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(std::vector<std::wstring>{L"reg.ini"}, folder.Names());
+    EXPECT_EQ(std::set<std::wstring>{L"reg.ini"}, folder.Entries());
 }
 
 TEST(IniDocumentFile, HandedInWriterReportsItsFailure)
 {
-    IniTempFolder folder;
+    ScratchFolder folder;
     CIniDocument doc;
     doc.Parse(kEarlier.c_str(), static_cast<int>(kEarlier.size()));
 
     CTextWriter good;
-    good.Attach(new CFileOutStream(folder.File(L"out.ini").c_str(), FALSE), TRUE);
+    good.Attach(new CFileOutStream(folder.Path(L"out.ini").c_str(), FALSE), TRUE);
     EXPECT_TRUE(doc.Save(TRUE, TRUE, &good));
     good.Close();
     EXPECT_EQ(Utf16Bytes(L"[Tools]\r\nCount=3\r\n; note=\r\nFlag=\r\n\r\n[Release]\r\n1.0.70.1=Marn1,Tiravo\r\n\r\n"
                          L"[\x7EC4\x4EF6]\r\n\x540D\x79F0=\x5BA2\x6237\x7AEF\r\n\r\n"),
-              ReadBytes(folder.File(L"out.ini")));
+              ReadBytes(folder.Path(L"out.ini")));
 
     CTextWriter bad;
-    bad.Attach(new CFileOutStream(folder.File(L"missing\\out.ini").c_str(), FALSE), TRUE);
+    bad.Attach(new CFileOutStream(folder.Path(L"missing\\out.ini").c_str(), FALSE), TRUE);
     EXPECT_FALSE(doc.Save(TRUE, FALSE, &bad));
 }
 
 TEST(IniDocumentFile, WindowsProfileReaderSeesTheSameContent)
 {
-    IniTempFolder folder;
-    const std::wstring path = folder.File(L"reg.ini");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"reg.ini");
     // Comment lines and keys without "=" are left out: the profile reader has rules of its own for them.
     WriteBytes(path, CodePageBytes(L"[Tools]\r\nCount=3\r\nName = Kit Two \r\n[Release]\r\n1.0.70.1=Marn1,Tiravo\r\n"
                                    L"[\x7EC4\x4EF6]\r\n\x540D\x79F0=\x5BA2\x6237\x7AEF\r\n"

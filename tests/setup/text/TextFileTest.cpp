@@ -2,7 +2,7 @@
 // needs, over real files.
 #include "text/TextFile.h"
 
-#include "AfxScratchFolder.h"
+#include "ScratchFolder.h"
 #include "afx/AfxFile.h"
 #include "sys/LastError.h"
 #include "text/TextEncoding.h"
@@ -38,7 +38,7 @@ TEST(TextFile, ReadsEveryEncoding)
         {"UTF-16LE ends at a zero unit", "\xff\xfe" + Utf16Bytes(std::wstring(L"ab\0cd", 5)), L"ab"},
         {"UTF-8 with mark and a four-byte sequence", "\xef\xbb\xbf\xf0\x9f\x98\x80", L"\U0001F600"},
     };
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     for (const Case& c : cases) {
         std::wstring path = folder.Write(L"in.txt", c.bytes);
         CString text = L"before";
@@ -50,7 +50,7 @@ TEST(TextFile, ReadsEveryEncoding)
 TEST(TextFile, NarrowTextInTheSystemCodePage)
 {
     // Whatever the system's ANSI code page is, a narrow file is read in it, up to a zero byte.
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     const char bytes[] = "\xd6\xd0\xce\xc4 x";
     std::wstring path = folder.Write(L"narrow.txt", std::string(bytes) + std::string("\0tail", 5));
     wchar_t expected[16] = {};
@@ -64,7 +64,7 @@ TEST(TextFile, NarrowFileInTheSystemCodePage)
 {
     if (GetACP() != 936)
         GTEST_SKIP() << "needs code page 936 (run with LC_ALL=zh_CN.UTF-8)";
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"cp936.ini", std::string("[Release]\r\n") + CHINESE_936 + "\r\n");
     CString text;
     ASSERT_TRUE(ReadTextFile(text, path.c_str()));
@@ -73,7 +73,7 @@ TEST(TextFile, NarrowFileInTheSystemCodePage)
 
 TEST(TextFile, MissingFileLeavesTheTextAlone)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     CString text = L"unchanged";
     std::wstring path = folder.Path(L"missing.txt");
     EXPECT_FALSE(ReadTextFile(text, path.c_str()));
@@ -101,31 +101,31 @@ TEST(TextFile, WritesMarksOnlyWhereAFileStarts)
         {3, FALSE, NONE, CHINESE_UTF8}, // any other code writes UTF-8, without a mark
     };
     for (const Case& c : cases) {
-        AfxScratchFolder folder;
+        ScratchFolder folder;
         std::wstring path = folder.Path(L"out.txt");
         if (c.before != NONE)
             folder.Write(L"out.txt", c.before == FILLED ? old : "");
         EXPECT_TRUE(WriteTextFile(CHINESE, path.c_str(), c.code, c.append));
-        EXPECT_EQ(c.expected, AfxScratchFolder::Read(path)) << c.code << " " << c.append << " " << c.before;
+        EXPECT_EQ(c.expected, ReadBytes(path)) << c.code << " " << c.append << " " << c.before;
     }
 }
 
 TEST(TextFile, EmptyTextWritesNoMark)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"out.txt", "old");
     EXPECT_TRUE(WriteTextFile(L"", path.c_str(), TEXT_ENC_UTF16LE, TRUE));
-    EXPECT_EQ("old", AfxScratchFolder::Read(path));
+    EXPECT_EQ("old", ReadBytes(path));
     EXPECT_TRUE(WriteTextFile(L"", path.c_str(), TEXT_ENC_UTF16LE, FALSE));
-    EXPECT_EQ("", AfxScratchFolder::Read(path));
+    EXPECT_EQ("", ReadBytes(path));
     std::wstring fresh = folder.Path(L"fresh.txt");
     EXPECT_TRUE(WriteTextFile(L"", fresh.c_str(), TEXT_ENC_UTF8, FALSE));
-    EXPECT_EQ("", AfxScratchFolder::Read(fresh));
+    EXPECT_EQ("", ReadBytes(fresh));
 }
 
 TEST(TextFile, RoundTripThroughEachEncoding)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     const int codes[] = {TEXT_ENC_UTF8, TEXT_ENC_UTF16LE};
     for (int code : codes) {
         std::wstring path = folder.Path(L"round.txt");
@@ -138,7 +138,7 @@ TEST(TextFile, RoundTripThroughEachEncoding)
 
 TEST(TextFile, OpenFileWithMarkAtItsPosition)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"open.txt", "head");
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeReadWrite));
@@ -147,12 +147,12 @@ TEST(TextFile, OpenFileWithMarkAtItsPosition)
     EXPECT_TRUE(WriteTextToOpenFile(L"x", file, TEXT_ENC_UTF8, FALSE));
     EXPECT_TRUE(WriteTextToOpenFile(L"y", file, TEXT_ENC_UTF8, TRUE));
     file.Close();
-    EXPECT_EQ("he\xef\xbb\xbfxy", AfxScratchFolder::Read(path));
+    EXPECT_EQ("he\xef\xbb\xbfxy", ReadBytes(path));
 }
 
 TEST(TextFile, WriteErrorsAreReported)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"ro.txt", "keep");
     CFile file;
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone));
@@ -163,12 +163,12 @@ TEST(TextFile, WriteErrorsAreReported)
     EXPECT_FALSE(WriteTextToOpenFile(L"text", file, TEXT_ENC_ANSI, TRUE));
     EXPECT_FALSE(g_strLastError.IsEmpty());
     file.Close();
-    EXPECT_EQ("keep", AfxScratchFolder::Read(path));
+    EXPECT_EQ("keep", ReadBytes(path));
 }
 
 TEST(TextFile, FileInUseIsNotWritten)
 {
-    AfxScratchFolder folder;
+    ScratchFolder folder;
     std::wstring path = folder.Write(L"held.txt", "keep");
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
@@ -178,5 +178,5 @@ TEST(TextFile, FileInUseIsNotWritten)
     CString text;
     EXPECT_FALSE(ReadTextFile(text, path.c_str()));
     CloseHandle(held);
-    EXPECT_EQ("keep", AfxScratchFolder::Read(path));
+    EXPECT_EQ("keep", ReadBytes(path));
 }

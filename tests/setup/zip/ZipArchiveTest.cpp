@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ScratchFolder.h"
 #include "stream/ByteBuffer.h"
 #include "sys/LastError.h"
 #include "zip/ZipArchive.h"
@@ -54,8 +55,8 @@ TEST(ZipArchive, ClosedWrapperAnswersNothingAndChangesNothing)
 
 TEST(ZipArchive, MissingOrUnreadableArchiveDoesNotOpen)
 {
-    ZipScratch folder;
-    ZipWriteBytes(folder.Path(L"not-a-zip.zip"), std::string(5000, 'x'));
+    ScratchFolder folder;
+    WriteBytes(folder.Path(L"not-a-zip.zip"), std::string(5000, 'x'));
     for (const std::wstring& path : {folder.Path(L"missing.zip"), folder.Path(L"not-a-zip.zip"), folder.Path()}) {
         CZipArchive zip;
         EXPECT_FALSE(zip.Open(path.c_str(), nullptr)) << path;
@@ -125,7 +126,7 @@ TEST(ZipArchive, FindItemIgnoresTheCaseOfAsciiLetters)
 
 TEST(ZipArchive, ExtractsUnderTheFolderWithMissingParentsCreated)
 {
-    ZipScratch scratch;
+    ScratchFolder scratch;
     for (const wchar_t* tail : {L"\\deep\\out", L"\\slash/", L"\\back\\"}) {
         std::wstring folder = scratch.Path() + tail;
         CZipArchive zip;
@@ -146,7 +147,7 @@ TEST(ZipArchive, ExtractsUnderTheFolderWithMissingParentsCreated)
 
 TEST(ZipArchive, ExtractionFolderStartsAsTheCurrentFolder)
 {
-    ZipScratch scratch;
+    ScratchFolder scratch;
     wchar_t saved[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, saved);
     ASSERT_TRUE(SetCurrentDirectoryW(scratch.Path().c_str()));
@@ -160,7 +161,7 @@ TEST(ZipArchive, ExtractionFolderStartsAsTheCurrentFolder)
 
 TEST(ZipArchive, ExistingFileIsReplacedAndGetsTheItemsAttributesAndTimes)
 {
-    ZipScratch folder;
+    ScratchFolder folder;
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(Interop(L"python-dos.zip").c_str(), nullptr));
     zip.SetExtractFolder(folder.Path().c_str());
@@ -176,7 +177,7 @@ TEST(ZipArchive, ExistingFileIsReplacedAndGetsTheItemsAttributesAndTimes)
     };
     for (const auto& c : cases) {
         std::wstring path = folder.Path(c.name);
-        ZipWriteBytes(path, std::string(100000, 'o'));
+        WriteBytes(path, std::string(100000, 'o'));
         SetFileAttributesW(path.c_str(), c.before);
         std::wstring stored = c.name;
         stored[3] = L'/';
@@ -185,7 +186,7 @@ TEST(ZipArchive, ExistingFileIsReplacedAndGetsTheItemsAttributesAndTimes)
         ASSERT_TRUE(zip.ExtractItem(index)) << c.name << ": " << (const wchar_t*)g_strLastError;
         const DWORD checked = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
         EXPECT_EQ(GetFileAttributesW(path.c_str()) & checked, c.after) << c.name;
-        EXPECT_EQ(ZipReadBytes(path).substr(0, 9), "DOS item ");
+        EXPECT_EQ(ReadBytes(path).substr(0, 9), "DOS item ");
         HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         FILETIME create, access, modify;
         GetFileTime(h, &create, &access, &modify);
@@ -196,7 +197,7 @@ TEST(ZipArchive, ExistingFileIsReplacedAndGetsTheItemsAttributesAndTimes)
 
 TEST(ZipArchive, TargetOpenElsewhereGivesCreateOpenFailure)
 {
-    ZipScratch folder;
+    ScratchFolder folder;
     CZipArchive zip;
     ASSERT_TRUE(zip.Open(Interop(L"python-names.zip").c_str(), nullptr));
     zip.SetExtractFolder(folder.Path().c_str());
@@ -211,7 +212,7 @@ TEST(ZipArchive, TargetOpenElsewhereGivesCreateOpenFailure)
 TEST(ZipArchive, CorruptItemGivesInflateFailure)
 {
     for (const char* archive : {"bad-crc", "garbage-deflate", "size-too-small"}) {
-        ZipScratch folder;
+        ScratchFolder folder;
         CZipArchive zip;
         ASSERT_TRUE(zip.Open(Hostile(archive).c_str(), nullptr)) << archive;
         zip.SetExtractFolder(folder.Path().c_str());
@@ -233,7 +234,7 @@ TEST(ZipArchive, ExtractItemToReplacesTheBufferWithTheItem)
     CByteBuffer out;
     out.Assign("old bytes", 9);
     ASSERT_TRUE(zip.ExtractItemTo(index, out));
-    std::string expected = ZipReadBytes(ZipFixture(L"content\\text.txt"));
+    std::string expected = ReadBytes(ZipFixture(L"content\\text.txt"));
     EXPECT_EQ(out.GetLength(), static_cast<int>(expected.size()));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()), expected);
     ASSERT_TRUE(zip.ExtractItemTo(zip.FindItem(L"empty.txt"), out));
@@ -246,7 +247,7 @@ TEST(ZipArchive, OpeningAgainClosesTheFirstArchive)
     ASSERT_TRUE(zip.Open(Interop(L"python-names.zip").c_str(), nullptr));
     ASSERT_TRUE(zip.Open(Interop(L"python-unix.zip").c_str(), nullptr));
     EXPECT_EQ(zip.GetItemCount(), 4);
-    std::string bytes = ZipReadBytes(Interop(L"python-dos.zip"));
+    std::string bytes = ReadBytes(Interop(L"python-dos.zip"));
     ASSERT_TRUE(zip.OpenFromMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr));
     EXPECT_EQ(zip.GetItemCount(), 6);
     EXPECT_FALSE(zip.Open(Interop(L"missing.zip").c_str(), nullptr));

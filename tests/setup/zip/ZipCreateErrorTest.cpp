@@ -1,5 +1,6 @@
 // Failures of archive creation: each result code the creator gives, the last-error text the add
 // operations leave, and archives that stay whole (and inside their memory block) after a failure.
+#include "ScratchFolder.h"
 #include "zip/ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -133,16 +134,16 @@ TEST(ZipCreateError, AdditionsAfterTheEnd)
 
 TEST(ZipCreateError, SourceFileThatCannotBeOpened)
 {
-    ZipCreateTempFolder folder;
+    ScratchFolder folder;
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
-    ExpectAddFails(ZR_NOFILE, zip.AddFromFile(L"m.txt", folder.File(L"missing.txt").c_str()));
+    ExpectAddFails(ZR_NOFILE, zip.AddFromFile(L"m.txt", folder.Path(L"missing.txt").c_str()));
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ExpectAddFails(ZR_NOFILE, zip.AddFromFile(L"f", folder.Path().c_str()));
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ExpectAddFails(ZR_NOFILE, zip.AddFromFile(L"n", nullptr));
     // The archive being written is open for no one else, so it never reads itself.
-    const std::wstring self = folder.File(L"self.zip");
+    const std::wstring self = folder.Path(L"self.zip");
     ASSERT_TRUE(zip.CreateOnDisk(self.c_str(), nullptr));
     ExpectAddFails(ZR_NOFILE, zip.AddFromFile(L"self.zip", self.c_str()));
 }
@@ -159,8 +160,8 @@ TEST(ZipCreateError, SourceThatGrowsWhileReadIsNotAdded)
 
 TEST(ZipCreateError, SourceTooLargeForTheArchive)
 {
-    ZipCreateTempFolder folder;
-    const std::wstring path = folder.File(L"huge.bin");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"huge.bin");
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     LARGE_INTEGER size;
@@ -183,9 +184,9 @@ TEST(ZipCreateError, WriteFailureOnTheOutput)
 
 TEST(ZipCreateError, ArchiveThatCannotBeCreated)
 {
-    ZipCreateTempFolder folder;
+    ScratchFolder folder;
     CZipArchive zip;
-    EXPECT_FALSE(zip.CreateOnDisk(folder.File(L"missing\\a.zip").c_str(), nullptr));
+    EXPECT_FALSE(zip.CreateOnDisk(folder.Path(L"missing\\a.zip").c_str(), nullptr));
     EXPECT_EQ(ZR_NOFILE, g_dwZipCreateResult);
     EXPECT_FALSE(zip.CreateOnDisk(nullptr, nullptr));
     EXPECT_EQ(ZR_NOFILE, g_dwZipCreateResult);
@@ -203,9 +204,9 @@ TEST(ZipCreateError, ArchiveThatCannotBeCreated)
 
 TEST(ZipCreateError, MemoryOfAnArchiveOnDisk)
 {
-    ZipCreateTempFolder folder;
+    ScratchFolder folder;
     CZipArchive zip;
-    ASSERT_TRUE(zip.CreateOnDisk(folder.File(L"a.zip").c_str(), nullptr));
+    ASSERT_TRUE(zip.CreateOnDisk(folder.Path(L"a.zip").c_str(), nullptr));
     ASSERT_TRUE(zip.AddFolder(L"x"));
     CByteBuffer buffer;
     EXPECT_EQ(-1, zip.GetMemory(buffer));
@@ -216,7 +217,7 @@ TEST(ZipCreateError, MemoryOfAnArchiveOnDisk)
     // Asking did not finish the archive: it still takes items.
     EXPECT_TRUE(zip.AddFolder(L"y"));
     zip.Close();
-    EXPECT_EQ((std::vector<std::string>{"x/", "y/"}), Names(ZipCreateReadFile(folder.File(L"a.zip"))));
+    EXPECT_EQ((std::vector<std::string>{"x/", "y/"}), Names(ReadBytes(folder.Path(L"a.zip"))));
 }
 
 TEST(ZipCreateError, ItemThatOverflowsTheBlockIsTakenBack)
@@ -260,15 +261,15 @@ TEST(ZipCreateError, NoWriteReachesTheBlocksEnd)
 
 TEST(ZipCreateError, FailedItemOnDiskLeavesAWholeArchive)
 {
-    ZipCreateTempFolder folder;
-    const std::wstring path = folder.File(L"a.zip");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"a.zip");
     {
         CZipArchive zip;
         ASSERT_TRUE(zip.CreateOnDisk(path.c_str(), "pw"));
         ASSERT_TRUE(zip.AddFromMemory(L"kept.txt", "kept", 4));
         ExpectAddFails(ZR_MISSIZE, zip.AddFromFile(L"status", L"Z:\\proc\\self\\status"));
     }
-    EXPECT_EQ(std::vector<std::string>{"kept.txt"}, Names(ZipCreateReadFile(path)));
+    EXPECT_EQ(std::vector<std::string>{"kept.txt"}, Names(ReadBytes(path)));
 }
 
 TEST(ZipCreateError, ItemCountStopsBeforeTheEndRecordsMarker)

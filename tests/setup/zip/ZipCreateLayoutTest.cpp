@@ -1,5 +1,6 @@
 // The records of created archives read back field by field: names, methods, flags, sizes, CRCs,
 // times, attributes, extra fields, data descriptors, the directory and the end record.
+#include "ScratchFolder.h"
 #include "zip/ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -170,12 +171,12 @@ TEST(ZipCreateLayout, CompressedNamesAreStoredAndOthersDeflated)
 
 TEST(ZipCreateLayout, FileWithACompressedNameIsStored)
 {
-    ZipCreateTempFolder folder;
+    ScratchFolder folder;
     const std::string data = Text(2000);
-    ZipCreateWriteFile(folder.File(L"data.ZIP"), data);
+    WriteBytes(folder.Path(L"data.ZIP"), data);
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
-    ASSERT_TRUE(zip.AddFromFile(L"data.ZIP", folder.File(L"data.ZIP").c_str()));
+    ASSERT_TRUE(zip.AddFromFile(L"data.ZIP", folder.Path(L"data.ZIP").c_str()));
     const std::string bytes = Finished(zip);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(1u, archive.items.size());
@@ -245,9 +246,9 @@ TEST(ZipCreateLayout, PasswordItemsHaveFlagsNineAndADescriptor)
 
 TEST(ZipCreateLayout, FileTimesGoToTheDosStampAndTheTimestampFields)
 {
-    ZipCreateTempFolder folder;
-    const std::wstring path = folder.File(L"times.txt");
-    ZipCreateWriteFile(path, "timed");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"times.txt");
+    WriteBytes(path, "timed");
     SYSTEMTIME local = {};
     local.wYear = 2021;
     local.wMonth = 5;
@@ -277,9 +278,9 @@ TEST(ZipCreateLayout, FileTimesGoToTheDosStampAndTheTimestampFields)
 
 TEST(ZipCreateLayout, TimesOutsideTheDosRangeArePinned)
 {
-    ZipCreateTempFolder folder;
-    const std::wstring path = folder.File(L"old.txt");
-    ZipCreateWriteFile(path, "old");
+    ScratchFolder folder;
+    const std::wstring path = folder.Path(L"old.txt");
+    WriteBytes(path, "old");
     SYSTEMTIME local = {};
     local.wYear = 1965;
     local.wMonth = 3;
@@ -297,19 +298,19 @@ TEST(ZipCreateLayout, TimesOutsideTheDosRangeArePinned)
 
 TEST(ZipCreateLayout, FileAttributesBecomeDosAndUnixBits)
 {
-    ZipCreateTempFolder folder;
-    ZipCreateWriteFile(folder.File(L"rw.txt"), "rw");
-    ZipCreateWriteFile(folder.File(L"ro.txt"), "ro");
-    ASSERT_TRUE(SetFileAttributesW(folder.File(L"ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ScratchFolder folder;
+    WriteBytes(folder.Path(L"rw.txt"), "rw");
+    WriteBytes(folder.Path(L"ro.txt"), "ro");
+    ASSERT_TRUE(SetFileAttributesW(folder.Path(L"ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
-    ASSERT_TRUE(zip.AddFromFile(L"rw.txt", folder.File(L"rw.txt").c_str()));
-    ASSERT_TRUE(zip.AddFromFile(L"ro.txt", folder.File(L"ro.txt").c_str()));
+    ASSERT_TRUE(zip.AddFromFile(L"rw.txt", folder.Path(L"rw.txt").c_str()));
+    ASSERT_TRUE(zip.AddFromFile(L"ro.txt", folder.Path(L"ro.txt").c_str()));
     ASSERT_TRUE(zip.AddFromMemory(L"mem.txt", "m", 1));
     const ZipCreatedArchive archive = Read(Finished(zip));
     ASSERT_EQ(3u, archive.items.size());
-    const DWORD rw = GetFileAttributesW(folder.File(L"rw.txt").c_str()) & 0x37;
-    const DWORD ro = GetFileAttributesW(folder.File(L"ro.txt").c_str()) & 0x37;
+    const DWORD rw = GetFileAttributesW(folder.Path(L"rw.txt").c_str()) & 0x37;
+    const DWORD ro = GetFileAttributesW(folder.Path(L"ro.txt").c_str()) & 0x37;
     EXPECT_EQ(0u, rw & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(1u, ro & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(0x81800000u | rw, archive.items[0].externalAttributes);
@@ -359,18 +360,18 @@ TEST(ZipCreateLayout, NamesAreUtf8WithForwardSlashes)
 
 TEST(ZipCreateLayout, DiskArchiveHoldsExactlyItsRecords)
 {
-    ZipCreateTempFolder folder;
+    ScratchFolder folder;
     const std::string text = Text(70000);
-    ZipCreateWriteFile(folder.File(L"source.txt"), text);
-    const std::wstring path = folder.File(L"disk.zip");
+    WriteBytes(folder.Path(L"source.txt"), text);
+    const std::wstring path = folder.Path(L"disk.zip");
     {
         CZipArchive zip;
         ASSERT_TRUE(zip.CreateOnDisk(path.c_str(), nullptr));
-        ASSERT_TRUE(zip.AddFromFile(L"source.txt", folder.File(L"source.txt").c_str()));
+        ASSERT_TRUE(zip.AddFromFile(L"source.txt", folder.Path(L"source.txt").c_str()));
         ASSERT_TRUE(zip.AddFolder(L"folder"));
         ASSERT_TRUE(zip.AddFromMemory(L"memory.txt", text.data(), 100));
     }
-    const std::string bytes = ZipCreateReadFile(path);
+    const std::string bytes = ReadBytes(path);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(3u, archive.items.size());
     EXPECT_EQ(0, archive.items[0].central.flags);
@@ -380,7 +381,7 @@ TEST(ZipCreateLayout, DiskArchiveHoldsExactlyItsRecords)
 
 TEST(ZipCreateLayout, WriteMemoryToAppendsTheArchiveToAStream)
 {
-    ZipCreateTempFolder folder;
+    ScratchFolder folder;
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, "pw"));
     ASSERT_TRUE(zip.AddFromMemory(L"a.txt", Text(3000).data(), 3000));
@@ -391,10 +392,10 @@ TEST(ZipCreateLayout, WriteMemoryToAppendsTheArchiveToAStream)
     EXPECT_EQ(static_cast<int>(bytes.size()), zip.WriteMemoryTo(memory));
     EXPECT_EQ("head" + bytes, std::string(reinterpret_cast<const char*>(memory.GetData()), memory.GetLength()));
 
-    const std::wstring path = folder.File(L"stream.zip");
+    const std::wstring path = folder.Path(L"stream.zip");
     {
         CFileOutStream file(path.c_str(), FALSE);
         EXPECT_EQ(static_cast<int>(bytes.size()), zip.WriteMemoryTo(file));
     }
-    EXPECT_EQ(bytes, ZipCreateReadFile(path));
+    EXPECT_EQ(bytes, ReadBytes(path));
 }

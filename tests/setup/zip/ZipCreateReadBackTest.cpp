@@ -1,5 +1,6 @@
 // Archives made by the creator read back through the wrapper's own reading side: item records,
 // extraction to memory and to files, with and without a password.
+#include "ScratchFolder.h"
 #include "zip/ZipArchive.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +104,9 @@ TEST(ZipCreateReadBack, WrongPasswordExtractsNothing)
 
 TEST(ZipCreateReadBack, DiskArchiveExtractsFilesWithTheirTimes)
 {
-    ZipCreateTempFolder folder;
-    const std::wstring source = folder.File(L"source.txt");
-    ZipCreateWriteFile(source, Text(30000));
+    ScratchFolder folder;
+    const std::wstring source = folder.Path(L"source.txt");
+    WriteBytes(source, Text(30000));
     SYSTEMTIME local = {};
     local.wYear = 2019;
     local.wMonth = 11;
@@ -117,14 +118,14 @@ TEST(ZipCreateReadBack, DiskArchiveExtractsFilesWithTheirTimes)
     WIN32_FILE_ATTRIBUTE_DATA sourceInfo;
     ASSERT_TRUE(GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &sourceInfo));
 
-    const std::wstring path = folder.File(L"made.zip");
+    const std::wstring path = folder.Path(L"made.zip");
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateOnDisk(path.c_str(), "pw"));
     ASSERT_TRUE(zip.AddFromFile(L"sub\\copy.txt", source.c_str()));
     ASSERT_TRUE(zip.AddFolder(L"empty folder"));
     ASSERT_TRUE(zip.Open(path.c_str(), "pw"));
-    ASSERT_TRUE(CreateDirectoryW(folder.File(L"out").c_str(), NULL));
-    zip.SetExtractFolder(folder.File(L"out").c_str());
+    ASSERT_TRUE(CreateDirectoryW(folder.Path(L"out").c_str(), NULL));
+    zip.SetExtractFolder(folder.Path(L"out").c_str());
     const int index = zip.FindItem(L"SUB/COPY.TXT");
     ASSERT_EQ(0, index);
     const ZipItemInfo* info = zip.GetItem(index);
@@ -132,9 +133,9 @@ TEST(ZipCreateReadBack, DiskArchiveExtractsFilesWithTheirTimes)
     EXPECT_EQ(0, CompareFileTime(&sourceInfo.ftLastWriteTime, &info->modifyTime));
     EXPECT_TRUE(zip.ExtractItem(0));
     EXPECT_TRUE(zip.ExtractItem(1));
-    EXPECT_EQ(Text(30000), ZipCreateReadFile(folder.File(L"out\\sub\\copy.txt")));
+    EXPECT_EQ(Text(30000), ReadBytes(folder.Path(L"out\\sub\\copy.txt")));
     WIN32_FILE_ATTRIBUTE_DATA copyInfo;
-    ASSERT_TRUE(GetFileAttributesExW(folder.File(L"out\\sub\\copy.txt").c_str(), GetFileExInfoStandard, &copyInfo));
+    ASSERT_TRUE(GetFileAttributesExW(folder.Path(L"out\\sub\\copy.txt").c_str(), GetFileExInfoStandard, &copyInfo));
     EXPECT_EQ(0, CompareFileTime(&sourceInfo.ftLastWriteTime, &copyInfo.ftLastWriteTime));
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"out\\empty folder").c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.Path(L"out\\empty folder").c_str()));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ScratchFolder.h"
 #include "stream/ByteBuffer.h"
 #include "sys/LastError.h"
 #include "zip/ZipArchive.h"
@@ -51,11 +52,11 @@ TEST(ZipHostile, CorpusStaysInsideTheFolderAndFailsCleanly)
         std::wstring archive = ZipWide(row[0]);
         const std::string& expectation = row[1];
         SCOPED_TRACE(archive);
-        ZipScratch scratch;
+        ScratchFolder scratch;
         std::wstring box = scratch.Path(L"in\\box");
         CreateDirectoryW(scratch.Path(L"in").c_str(), nullptr);
         CreateDirectoryW(box.c_str(), nullptr);
-        std::string bytes = ZipReadBytes(ZipFixture(L"hostile\\" + archive));
+        std::string bytes = ReadBytes(ZipFixture(L"hostile\\" + archive));
         for (int fromMemory = 0; fromMemory < 2; ++fromMemory) {
             CZipArchive zip;
             BOOL opened = fromMemory
@@ -68,7 +69,7 @@ TEST(ZipHostile, CorpusStaysInsideTheFolderAndFailsCleanly)
                 EXPECT_EQ(outcome.firstError, L"Couldn't create/open file");
             } else if (expectation.compare(0, 7, "inside:") == 0) {
                 EXPECT_TRUE(outcome.firstExtracted) << outcome.firstError;
-                EXPECT_EQ(ZipReadBytes(box + L"\\" + ZipWide(expectation.substr(7))), "hostile bytes\r\n");
+                EXPECT_EQ(ReadBytes(box + L"\\" + ZipWide(expectation.substr(7))), "hostile bytes\r\n");
             } else if (expectation == "fail") {
                 EXPECT_EQ(outcome.extracted, 0);
                 EXPECT_EQ(outcome.buffered, 0);

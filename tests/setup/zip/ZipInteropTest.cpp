@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "stream/ByteBuffer.h"
 #include "sys/LastError.h"
 #include "zip/ZipArchive.h"
@@ -38,7 +39,7 @@ std::map<std::wstring, std::vector<Expected>> Archives()
         e.create = row[6];
         e.folder = row[7] == "-";
         if (!e.folder)
-            e.content = ZipReadBytes(ZipFixture(L"content\\" + ZipWide(row[7])));
+            e.content = ReadBytes(ZipFixture(L"content\\" + ZipWide(row[7])));
         archives[ZipWide(row[0])].push_back(e);
     }
     return archives;
@@ -71,7 +72,7 @@ void CheckRecord(const ZipItemInfo& item, const Expected& e)
 }
 
 // The file system keeps no settable creation time under Wine, so only the other two are compared.
-void CheckFile(const ZipScratch& folder, const Expected& e)
+void CheckFile(const ScratchFolder& folder, const Expected& e)
 {
     std::wstring path = folder.Path(OnDisk(e.name));
     DWORD attributes = GetFileAttributesW(path.c_str());
@@ -85,7 +86,7 @@ void CheckFile(const ZipScratch& folder, const Expected& e)
     CloseHandle(h);
     EXPECT_EQ(ZipTicks(modify), ZipExpectedTicks(e.modify)) << path;
     EXPECT_EQ(ZipTicks(access), ZipExpectedTicks(e.access)) << path;
-    EXPECT_EQ(ZipReadBytes(path), e.content) << path;
+    EXPECT_EQ(ReadBytes(path), e.content) << path;
 }
 
 // The item names with every folder above them, as the scratch folder lists them.
@@ -113,7 +114,7 @@ TEST(ZipInterop, EveryArchiveIsListedAndExtractedAsItsMakerWroteIt)
         std::map<std::wstring, const Expected*> byName;
         for (const Expected& e : items)
             byName[e.name] = &e;
-        ZipScratch folder;
+        ScratchFolder folder;
         zip.SetExtractFolder(folder.Path().c_str());
         for (int i = 0; i < zip.GetItemCount(); ++i) {
             const ZipItemInfo* item = zip.GetItem(i);
@@ -133,7 +134,7 @@ TEST(ZipInterop, EveryFileItemExtractsIntoMemoryFromAnArchiveInMemory)
 {
     for (const auto& [archive, items] : Archives()) {
         SCOPED_TRACE(archive);
-        std::string bytes = ZipReadBytes(ZipFixture(L"interop\\" + archive));
+        std::string bytes = ReadBytes(ZipFixture(L"interop\\" + archive));
         CZipArchive zip;
         ASSERT_TRUE(zip.OpenFromMemory(bytes.data(), static_cast<int>(bytes.size()), PasswordOf(items[0])));
         for (const Expected& e : items) {
@@ -156,7 +157,7 @@ TEST(ZipInterop, WrongOrMissingPasswordFailsWithThePasswordCode)
             SCOPED_TRACE(archive);
             CZipArchive zip;
             ASSERT_TRUE(zip.Open(ZipFixture(std::wstring(L"interop\\") + archive).c_str(), password));
-            ZipScratch folder;
+            ScratchFolder folder;
             zip.SetExtractFolder(folder.Path().c_str());
             int text = zip.FindItem(L"text.txt");
             int readonly = zip.FindItem(L"readonly.txt");

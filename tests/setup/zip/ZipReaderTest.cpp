@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ScratchFolder.h"
 #include "afx/AfxFile.h"
 #include "stream/ByteBuffer.h"
 #include "stream/FileInStream.h"
@@ -60,7 +61,7 @@ TEST(ZipReader, FileErrorInsideMinizipBecomesAReadFailure)
     CByteBuffer out;
     EXPECT_EQ(reader.ExtractToBuffer(0, out, info.uncompressedSize), ZR_READ);
     EXPECT_EQ(g_dwZipReadResult, ZR_READ);
-    ZipScratch folder;
+    ScratchFolder folder;
     reader.SetExtractDir(folder.Path().c_str());
     EXPECT_EQ(reader.ExtractToFile(0, info.name), ZR_READ);
     EXPECT_EQ(reader.Describe(3, &info), ZR_READ);
@@ -82,10 +83,10 @@ TEST(ZipReader, FileErrorWhileOpeningFailsTheOpen)
 
 TEST(ZipReader, CallersHandleIsReadFromItsPositionAndLeftOpen)
 {
-    ZipScratch folder;
-    std::string archive = ZipReadBytes(Interop(L"python-unix.zip"));
+    ScratchFolder folder;
+    std::string archive = ReadBytes(Interop(L"python-unix.zip"));
     std::wstring path = folder.Path(L"embedded.bin");
-    ZipWriteBytes(path, std::string(1000, 'J') + archive);
+    WriteBytes(path, std::string(1000, 'J') + archive);
     HANDLE handle = OpenForReading(path);
     SetFilePointer(handle, 1000, nullptr, FILE_BEGIN);
     {
@@ -96,7 +97,7 @@ TEST(ZipReader, CallersHandleIsReadFromItsPositionAndLeftOpen)
         CByteBuffer out;
         EXPECT_EQ(reader.ExtractToBuffer(index, out, 1 << 20), ZR_OK);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.GetData()), out.GetLength()),
-                  ZipReadBytes(ZipFixture(L"content\\unix_readonly.txt")));
+                  ReadBytes(ZipFixture(L"content\\unix_readonly.txt")));
     }
     char first = 0;
     DWORD got = 0;
@@ -138,8 +139,8 @@ TEST(ZipReader, OpenReaderIsNotOpenedAgain)
 
 TEST(ZipReader, BufferSmallerThanTheItemLeavesTheRestForTheNextCall)
 {
-    std::string bytes = ZipReadBytes(Interop(L"infozip-deflate.zip"));
-    std::string expected = ZipReadBytes(ZipFixture(L"content\\text.txt"));
+    std::string bytes = ReadBytes(Interop(L"infozip-deflate.zip"));
+    std::string expected = ReadBytes(ZipFixture(L"content\\text.txt"));
     CZipReader reader;
     ASSERT_EQ(reader.OpenMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr), ZR_OK);
     int index = -1;
