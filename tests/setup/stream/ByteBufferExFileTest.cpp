@@ -74,7 +74,13 @@ TEST(CByteBufferExFile, LoadFromMissingFile)
 TEST(CByteBufferExFile, FileTooLargeForMemoryIsAFailure)
 {
     ScratchFolder folder;
+    // 2 GB can't be had in a 32-bit process (a 64-bit test build can hold it); 3 GB is past what an
+    // int counts in either.
+#ifdef _WIN64
+    const LONGLONG sizes[] = {3000000000LL};
+#else
     const LONGLONG sizes[] = {2000000000LL, 3000000000LL};
+#endif
     for (LONGLONG size : sizes) {
         std::wstring path = WriteSparseFile(folder.Path(L"huge.bin"), size);
         CByteBufferEx b;
@@ -93,7 +99,10 @@ TEST(CByteBufferExFile, FileTooLargeForMemoryIsAFailure)
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
     CByteBufferEx b;
     EXPECT_FALSE(b.ReadFromFile(file, 0x7FFFFF00));
+#ifndef _WIN64
+    // A 64-bit test build gets the memory and fails on the short read instead.
     EXPECT_EQ(CString(L"Not enough memory for file: small.bin!\t"), g_strLastError);
+#endif
     EXPECT_FALSE(b.ReadFromFile(file, -1));
 }
 

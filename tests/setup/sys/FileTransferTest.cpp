@@ -141,8 +141,13 @@ TEST_F(FileTransfer, WholeFileThatCantBeReadLeavesDataAlone)
 
 TEST_F(FileTransfer, WholeFileTooLargeForMemoryFails)
 {
-    // 2 GiB less a little can't be had in a 32-bit process; 3 GiB is past what an int counts.
+    // 2 GiB less a little can't be had in a 32-bit process (a 64-bit test build can hold it);
+    // 3 GiB is past what an int counts in either.
+#ifdef _WIN64
+    for (LONGLONG size : {3LL << 30}) {
+#else
     for (LONGLONG size : {0x7FFFFFF0LL, 3LL << 30}) {
+#endif
         CString path = WriteSparseFile(m_scratch.Path(L"huge.bin"), size).c_str();
         BYTE sentinel = 0;
         BYTE* data = &sentinel;

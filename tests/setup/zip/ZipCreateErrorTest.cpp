@@ -194,7 +194,14 @@ TEST(ZipCreateError, ArchiveThatCannotBeCreated)
     const struct {
         int size;
         DWORD code;
-    } blocks[] = {{0, ZR_MEMSIZE}, {-1, ZR_MEMSIZE}, {0x7FFFFFFF, ZR_NOALLOC}};
+    } blocks[] = {
+        {0, ZR_MEMSIZE},
+        {-1, ZR_MEMSIZE},
+#ifndef _WIN64
+        // A 2 GB mapping can't be had in a 32-bit process (a 64-bit test build gets it).
+        {0x7FFFFFFF, ZR_NOALLOC},
+#endif
+    };
     for (const auto& b : blocks) {
         EXPECT_FALSE(zip.CreateInMemory(b.size, nullptr)) << b.size;
         EXPECT_EQ(b.code, g_dwZipCreateResult) << b.size;

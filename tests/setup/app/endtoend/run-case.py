@@ -26,7 +26,8 @@ def main(config_path, name):
         print(f"FAIL {name}: {failure}")
         return 1
     finally:
-        context.env.restore_user_folders()
+        # Nothing a case made stays behind for the tests after it in the same prefix.
+        context.env.reset()
     print(f"PASS {name}")
     return 0
 
