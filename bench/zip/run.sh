@@ -6,17 +6,7 @@
 #   bench/zip/run.sh "RUNNER COMMAND" TREE [MEGABYTES [RUNS]]
 # RUNNER COMMAND runs a Windows program, e.g. "tools/wine-run.sh i686 build/wine-i686/prefix".
 set -euo pipefail
-if [ $# -lt 2 ]; then
-  echo "usage: $0 \"RUNNER COMMAND\" TREE [MEGABYTES [RUNS]]" >&2
-  exit 2
-fi
-read -r -a runner <<<"$1"
-bench=$2/bin/ZipExtractBench.exe
-megabytes=${3:-20}
-runs=${4:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/common.sh" ZipExtractBench.exe "$@"
 mkdir -p corpus/text corpus/data corpus/small
 python3 - "$megabytes" <<'PY'
 import random, sys

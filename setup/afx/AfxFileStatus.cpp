@@ -21,8 +21,15 @@ const FILETIME* TimeOrNull(const FILETIME& time)
     return IsSet(time) ? &time : nullptr;
 }
 
-void CopyName(CFileStatus& status, const wchar_t* name)
+// From BY_HANDLE_FILE_INFORMATION or WIN32_FILE_ATTRIBUTE_DATA, which name these fields alike.
+template <class Info>
+void FillStatus(CFileStatus& status, const Info& info, const wchar_t* name)
 {
+    status.m_ctime = info.ftCreationTime;
+    status.m_mtime = info.ftLastWriteTime;
+    status.m_atime = info.ftLastAccessTime;
+    status.m_size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.m_attribute = static_cast<BYTE>(info.dwFileAttributes & kStatusAttributes);
     wcsncpy(status.m_szFullName, name, MAX_PATH - 1);
     status.m_szFullName[MAX_PATH - 1] = L'\0';
 }
@@ -55,12 +62,7 @@ BOOL CFile::GetStatus(CFileStatus& status) const
     BY_HANDLE_FILE_INFORMATION info;
     if (m_hFile == hFileNull || !GetFileInformationByHandle(m_hFile, &info))
         return FALSE;
-    status.m_ctime = info.ftCreationTime;
-    status.m_mtime = info.ftLastWriteTime;
-    status.m_atime = info.ftLastAccessTime;
-    status.m_size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    status.m_attribute = static_cast<BYTE>(info.dwFileAttributes & kStatusAttributes);
-    CopyName(status, m_strFileName);
+    FillStatus(status, info, m_strFileName);
     return TRUE;
 }
 
@@ -74,12 +76,7 @@ BOOL CFile::GetStatus(LPCTSTR fileName, CFileStatus& status)
     DWORD chars = GetFullPathNameW(fileName, MAX_PATH, full, nullptr);
     if (chars == 0 || chars >= MAX_PATH)
         return FALSE;
-    status.m_ctime = data.ftCreationTime;
-    status.m_mtime = data.ftLastWriteTime;
-    status.m_atime = data.ftLastAccessTime;
-    status.m_size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    status.m_attribute = static_cast<BYTE>(data.dwFileAttributes & kStatusAttributes);
-    CopyName(status, full);
+    FillStatus(status, data, full);
     return TRUE;
 }
 

@@ -18,8 +18,8 @@ CString ModuleBaseName(HINSTANCE module)
 
 CString DefaultAppName(HINSTANCE module)
 {
-    wchar_t title[256] = {};
-    if (::LoadStringW(module, AFX_IDS_APP_TITLE, title, 256) > 0)
+    CString title;
+    if (title.LoadString(AFX_IDS_APP_TITLE))
         return title;
     return ModuleBaseName(module);
 }

@@ -2,7 +2,7 @@
 #include "stream/ByteBufferEx.h"
 
 #include "afx/AfxFile.h"
-#include "stream/FileMessages.h"
+#include "sys/FileMessages.h"
 #include "sys/FileUtil.h"
 #include "sys/LastError.h"
 #include "text/TextFile.h"

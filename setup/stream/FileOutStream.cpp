@@ -25,7 +25,7 @@ void CFileOutStream::Open(const wchar_t* path, BOOL append)
         return;
     UINT mode = append ? CFile::modeWrite : CFile::modeCreate | CFile::modeWrite;
     CFile* file = new CFile;
-    if (!OpenFileChecked(*file, path, mode | CFile::shareExclusive)) {
+    if (!OpenFileChecked(*file, path, mode)) {
         delete file;
         return;
     }
@@ -48,14 +48,11 @@ BOOL CFileOutStream::HasFailed() const { return m_bFailed; }
 
 BOOL CFileOutStream::WriteToFile(const void* src, int count)
 {
-    try {
-        m_pFile->Write(src, static_cast<UINT>(count));
-        m_ullFilePos += count;
-    } catch (const CFileException& e) {
-        SetLastErrorFromException(e);
+    if (!WriteFileChecked(*m_pFile, src, static_cast<UINT>(count))) {
         m_bFailed = TRUE;
         return FALSE;
     }
+    m_ullFilePos += count;
     return TRUE;
 }
 
@@ -116,12 +113,8 @@ void CFileOutStream::Close()
     if (!m_pFile)
         return;
     Flush();
-    try {
-        m_pFile->Close();
-    } catch (const CFileException& e) {
-        SetLastErrorFromException(e);
+    if (!CloseChecked(*m_pFile))
         m_bFailed = TRUE;
-    }
     if (m_bOwnsFile)
         delete m_pFile;
     m_pFile = nullptr;

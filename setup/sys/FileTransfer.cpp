@@ -1,7 +1,7 @@
 #include "sys/FileUtil.h"
 
 #include "afx/AfxFile.h"
-#include "stream/FileMessages.h"
+#include "sys/FileMessages.h"
 #include "sys/LastError.h"
 #include "sys/PathUtil.h"
 

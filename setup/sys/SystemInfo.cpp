@@ -47,6 +47,11 @@ int ReadWinVersion()
 
 } // namespace
 
+CString GetControlFolderBeside(const CString& systemDir)
+{
+    return JoinPath(ParentOf(WithoutTrailingBackslashes(systemDir)), L"Downloaded Program Files");
+}
+
 CSystemInfo* CSystemInfo::Instance()
 {
     if (!g_pSystemInfo)
@@ -97,7 +102,7 @@ CString CSystemInfo::GetCandidateRoot(int index) const
         return L"d:";
     if (index == kDriveCCandidate)
         return L"c:";
-    return JoinPath(ParentOf(WithoutTrailingBackslashes(m_strSystemDir)), L"Downloaded Program Files");
+    return GetControlFolderBeside(m_strSystemDir);
 }
 
 LPCTSTR CSystemInfo::GetBaseFolder()

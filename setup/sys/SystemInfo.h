@@ -16,6 +16,10 @@ enum {
     OSVER_LATER = 8,
 };
 
+// The browser's folder for downloaded controls, "Downloaded Program Files" beside the system
+// directory (C:\WINDOWS\system32 gives C:\WINDOWS\Downloaded Program Files).
+CString GetControlFolderBeside(const CString& systemDir);
+
 class CSystemInfo {
 public:
     // The one object, made on first use and kept until the process ends.

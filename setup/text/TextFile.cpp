@@ -2,7 +2,7 @@
 
 #include "afx/AfxFile.h"
 #include "stream/ByteBuffer.h"
-#include "stream/FileMessages.h"
+#include "sys/FileMessages.h"
 #include "sys/FileUtil.h"
 #include "sys/LastError.h"
 #include "sys/PathUtil.h"

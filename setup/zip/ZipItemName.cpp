@@ -1,7 +1,8 @@
 #include "zip/ZipItemName.h"
 
+#include "sys/DeviceName.h"
+
 #include <cwchar>
-#include <cwctype>
 #include <string>
 
 namespace {
@@ -38,34 +39,15 @@ BOOL ApplyOneRule(std::wstring& name)
     return DropThroughParentStep(name);
 }
 
-BOOL IsDeviceName(std::wstring base)
-{
-    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (wchar_t& ch : base)
-        ch = towupper(ch);
-    for (const wchar_t* device : kDevices) {
-        if (base == device)
-            return TRUE;
-    }
-    if (base.size() != 4 || (base.compare(0, 3, L"COM") != 0 && base.compare(0, 3, L"LPT") != 0))
-        return FALSE;
-    wchar_t digit = base[3];
-    return iswdigit(digit) || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
-}
-
-// Windows drops trailing dots and spaces from a component, and a device name keeps its meaning
-// whatever extension follows it.
+// Windows drops trailing dots and spaces from a component, so one made only of them climbs or
+// vanishes; a device name would send the bytes elsewhere.
 BOOL IsSafeComponent(const std::wstring& component)
 {
     if (component.empty() || component == L".")
         return TRUE;
-    size_t end = component.find_last_not_of(L". ");
-    if (end == std::wstring::npos)
+    if (component.find_last_not_of(L". ") == std::wstring::npos)
         return FALSE;
-    std::wstring base = component.substr(0, component.find(L'.'));
-    size_t baseEnd = base.find_last_not_of(L' ');
-    base.erase(baseEnd == std::wstring::npos ? 0 : baseEnd + 1);
-    return !IsDeviceName(base);
+    return !IsDeviceName(component.c_str());
 }
 
 BOOL HasForbiddenChar(const wchar_t* name)

@@ -1,5 +1,5 @@
-// Files for the archive-creation tests: last-write times given as local clock times, and bytes
-// that do not compress.
+// Files and bytes for the archive-creation tests: last-write times given as local clock times,
+// bytes that do not compress, and the finished bytes of an archive created in memory.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "stream/ByteBuffer.h"
+#include "zip/ZipArchive.h"
 
 // Sets the last-write time of a file to a local clock time.
 inline void ZipCreateSetLocalWriteTime(const std::wstring& path, const SYSTEMTIME& local)
@@ -30,4 +33,13 @@ inline std::string ZipCreateNoise(size_t size, unsigned seed)
         c = static_cast<char>(seed >> 16);
     }
     return bytes;
+}
+
+// The bytes of an archive created in memory, finished; GetMemory must answer with their count.
+inline std::string ZipCreateFinished(CZipArchive& zip)
+{
+    CByteBuffer buffer;
+    const int size = zip.GetMemory(buffer);
+    EXPECT_EQ(buffer.GetLength(), size);
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }

@@ -5,17 +5,7 @@
 #   bench/zip/create/run.sh "RUNNER COMMAND" TREE [MEGABYTES [RUNS]]
 # RUNNER COMMAND runs a Windows program, e.g. "tools/wine-run.sh i686 build/wine-i686/prefix".
 set -euo pipefail
-if [ $# -lt 2 ]; then
-  echo "usage: $0 \"RUNNER COMMAND\" TREE [MEGABYTES [RUNS]]" >&2
-  exit 2
-fi
-read -r -a runner <<<"$1"
-bench=$2/bin/ZipCreateBench.exe
-megabytes=${3:-20}
-runs=${4:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/../common.sh" ZipCreateBench.exe "$@"
 mkdir corpus
 # Two thirds text of a small vocabulary with some noise, one third random bytes, in six files.
 python3 - "$megabytes" <<'PY'

@@ -27,14 +27,6 @@ std::wstring Message(DWORD code)
     return text;
 }
 
-std::string Finished(CZipArchive& zip)
-{
-    CByteBuffer buffer;
-    const int size = zip.GetMemory(buffer);
-    EXPECT_EQ(buffer.GetLength(), size);
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-}
-
 // A failed addition answers FALSE, names its code in the last-error text and leaves the code as
 // the creating side's last result.
 void ExpectAddFails(DWORD code, BOOL result)
@@ -82,7 +74,7 @@ TEST(ZipCreateError, AdditionsWithBadArguments)
         ExpectAddFails(ZR_ARGS, c.add(zip));
         // The first error is remembered; the archive itself stays whole and empty.
         ExpectAddFails(ZR_FAILED, zip.AddFolder(L"later"));
-        EXPECT_TRUE(Names(Finished(zip)).empty());
+        EXPECT_TRUE(Names(ZipCreateFinished(zip)).empty());
     }
 }
 
@@ -93,7 +85,7 @@ TEST(ZipCreateError, LongestNameFits)
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromMemory(longest.c_str(), "x", 1));
     ASSERT_TRUE(zip.AddFolder(std::wstring(0xFFFE, L'b').c_str()));
-    const std::vector<std::string> names = Names(Finished(zip));
+    const std::vector<std::string> names = Names(ZipCreateFinished(zip));
     ASSERT_EQ(2u, names.size());
     EXPECT_EQ(std::string(0xFFFF, 'a'), names[0]);
     EXPECT_EQ(std::string(0xFFFE, 'b') + "/", names[1]);
@@ -110,7 +102,7 @@ TEST(ZipCreateError, HandleOfTheWrongKindOrNone)
 
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromMemory(L"a.txt", "a", 1));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     ASSERT_TRUE(zip.OpenFromMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr));
     g_dwZipCreateResult = ZR_OK;
     EXPECT_FALSE(zip.AddFromMemory(L"b.txt", "b", 1));
@@ -125,11 +117,11 @@ TEST(ZipCreateError, AdditionsAfterTheEnd)
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFolder(L"a"));
-    const std::string first = Finished(zip);
+    const std::string first = ZipCreateFinished(zip);
     ExpectAddFails(ZR_ENDED, zip.AddFolder(L"b"));
     ExpectAddFails(ZR_ENDED, zip.AddFromMemory(L"c", "c", 1));
     // Finishing happens once: the same bytes come back.
-    EXPECT_EQ(first, Finished(zip));
+    EXPECT_EQ(first, ZipCreateFinished(zip));
 }
 
 TEST(ZipCreateError, SourceFileThatCannotBeOpened)
@@ -155,7 +147,7 @@ TEST(ZipCreateError, SourceThatGrowsWhileReadIsNotAdded)
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromMemory(L"before.txt", "before", 6));
     ExpectAddFails(ZR_MISSIZE, zip.AddFromFile(L"status", L"Z:\\proc\\self\\status"));
-    EXPECT_EQ(std::vector<std::string>{"before.txt"}, Names(Finished(zip)));
+    EXPECT_EQ(std::vector<std::string>{"before.txt"}, Names(ZipCreateFinished(zip)));
 }
 
 TEST(ZipCreateError, SourceTooLargeForTheArchive)
@@ -235,7 +227,7 @@ TEST(ZipCreateError, ItemThatOverflowsTheBlockIsTakenBack)
     ASSERT_TRUE(zip.AddFromMemory(L"small.txt", "small", 5));
     ExpectAddFails(ZR_MEMSIZE, zip.AddFromMemory(L"noise.bin", noise.data(), 5000));
     ExpectAddFails(ZR_FAILED, zip.AddFolder(L"later"));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     EXPECT_LT(bytes.size(), 4000u);
     EXPECT_EQ(std::vector<std::string>{"small.txt"}, Names(bytes));
 }
@@ -245,7 +237,7 @@ TEST(ZipCreateError, NoWriteReachesTheBlocksEnd)
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromMemory(L"a.txt", "some text", 9));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     const int size = static_cast<int>(bytes.size());
 
     ASSERT_TRUE(zip.CreateInMemory(size, nullptr));
@@ -286,7 +278,7 @@ TEST(ZipCreateError, ItemCountStopsBeforeTheEndRecordsMarker)
     for (int i = 0; i < 0xFFFE; ++i)
         ASSERT_TRUE(zip.AddFolder(std::to_wstring(i).c_str())) << i;
     ExpectAddFails(ZR_ARGS, zip.AddFolder(L"one too many"));
-    const ZipCreatedArchive archive = ReadCreatedArchive(Finished(zip));
+    const ZipCreatedArchive archive = ReadCreatedArchive(ZipCreateFinished(zip));
     EXPECT_EQ("", archive.error);
     EXPECT_EQ(0xFFFE, archive.count);
 }

@@ -27,14 +27,6 @@ std::string Text(size_t size)
     return text;
 }
 
-std::string Finished(CZipArchive& zip)
-{
-    CByteBuffer buffer;
-    const int size = zip.GetMemory(buffer);
-    EXPECT_EQ(buffer.GetLength(), size);
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
-}
-
 ZipCreatedArchive Read(const std::string& bytes)
 {
     ZipCreatedArchive archive = ReadCreatedArchive(bytes);
@@ -105,7 +97,7 @@ TEST(ZipCreateLayout, FolderIsStoredEmptyWithFolderAttributes)
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFolder(L"docs"));
     ASSERT_TRUE(zip.AddFolder(L"a\\b\\"));
-    const ZipCreatedArchive archive = Read(Finished(zip));
+    const ZipCreatedArchive archive = Read(ZipCreateFinished(zip));
     ASSERT_EQ(2u, archive.items.size());
     EXPECT_EQ("docs/", archive.items[0].central.name);
     EXPECT_EQ("a/b/", archive.items[1].central.name);
@@ -128,7 +120,7 @@ TEST(ZipCreateLayout, EndRecordCountsItemsAfterTheirLocalParts)
     ASSERT_TRUE(zip.AddFolder(L"one"));
     ASSERT_TRUE(zip.AddFromMemory(L"two.txt", Text(5000).data(), 5000));
     ASSERT_TRUE(zip.AddFromMemory(L"three.bin", "xyz", 3));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(3u, archive.items.size());
     EXPECT_EQ(3, archive.count);
@@ -155,7 +147,7 @@ TEST(ZipCreateLayout, CompressedNamesAreStoredAndOthersDeflated)
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     for (const auto& c : cases)
         ASSERT_TRUE(zip.AddFromMemory(c.name, data.data(), static_cast<int>(data.size())));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), archive.items.size());
     for (size_t i = 0; i < archive.items.size(); ++i) {
@@ -177,7 +169,7 @@ TEST(ZipCreateLayout, FileWithACompressedNameIsStored)
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromFile(L"data.ZIP", folder.Path(L"data.ZIP").c_str()));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(1u, archive.items.size());
     EXPECT_EQ(0, archive.items[0].central.method);
@@ -191,7 +183,7 @@ TEST(ZipCreateLayout, SeekableOutputRewritesTheLocalHeader)
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     for (const std::string& data : sources)
         ASSERT_TRUE(zip.AddFromMemory(L"item", data.data(), static_cast<int>(data.size())));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(3u, archive.items.size());
     for (size_t i = 0; i < 3; ++i) {
@@ -217,7 +209,7 @@ TEST(ZipCreateLayout, PasswordItemsHaveFlagsNineAndADescriptor)
     ASSERT_TRUE(zip.AddFromMemory(L"deflated.txt", text.data(), static_cast<int>(text.size())));
     ASSERT_TRUE(zip.AddFromMemory(L"stored.gz", text.data(), static_cast<int>(text.size())));
     ASSERT_TRUE(zip.AddFolder(L"plain"));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
     const ZipCreatedArchive archive = Read(bytes);
     ASSERT_EQ(3u, archive.items.size());
     for (int i = 0; i < 2; ++i) {
@@ -263,7 +255,7 @@ TEST(ZipCreateLayout, FileTimesGoToTheDosStampAndTheTimestampFields)
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromFile(L"times.txt", path.c_str()));
-    const ZipCreatedArchive archive = Read(Finished(zip));
+    const ZipCreatedArchive archive = Read(ZipCreateFinished(zip));
     ASSERT_EQ(1u, archive.items.size());
     const ZipCreatedItem& item = archive.items[0];
     EXPECT_EQ((10 << 11) | (20 << 5) | 15, item.central.time);
@@ -289,7 +281,7 @@ TEST(ZipCreateLayout, TimesOutsideTheDosRangeArePinned)
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromFile(L"old.txt", path.c_str()));
-    const ZipCreatedArchive archive = Read(Finished(zip));
+    const ZipCreatedArchive archive = Read(ZipCreateFinished(zip));
     ASSERT_EQ(1u, archive.items.size());
     EXPECT_EQ((0 << 9) | (1 << 5) | 1, archive.items[0].central.date);
     EXPECT_EQ(0, archive.items[0].central.time);
@@ -307,7 +299,7 @@ TEST(ZipCreateLayout, FileAttributesBecomeDosAndUnixBits)
     ASSERT_TRUE(zip.AddFromFile(L"rw.txt", folder.Path(L"rw.txt").c_str()));
     ASSERT_TRUE(zip.AddFromFile(L"ro.txt", folder.Path(L"ro.txt").c_str()));
     ASSERT_TRUE(zip.AddFromMemory(L"mem.txt", "m", 1));
-    const ZipCreatedArchive archive = Read(Finished(zip));
+    const ZipCreatedArchive archive = Read(ZipCreateFinished(zip));
     ASSERT_EQ(3u, archive.items.size());
     const DWORD rw = GetFileAttributesW(folder.Path(L"rw.txt").c_str()) & 0x37;
     const DWORD ro = GetFileAttributesW(folder.Path(L"ro.txt").c_str()) & 0x37;
@@ -327,7 +319,7 @@ TEST(ZipCreateLayout, MemoryItemsAreStampedNow)
     ASSERT_TRUE(zip.CreateInMemory(kBlock, nullptr));
     ASSERT_TRUE(zip.AddFromMemory(L"now.txt", "now", 3));
     const DWORD after = UnixNow();
-    const ZipCreatedArchive archive = Read(Finished(zip));
+    const ZipCreatedArchive archive = Read(ZipCreateFinished(zip));
     ASSERT_EQ(1u, archive.items.size());
     const ZipCreatedItem& item = archive.items[0];
     EXPECT_EQ(((today.wYear - 1980) << 9) | (today.wMonth << 5) | today.wDay, item.central.date);
@@ -346,7 +338,7 @@ TEST(ZipCreateLayout, NamesAreUtf8WithForwardSlashes)
     ASSERT_TRUE(zip.AddFromMemory(L"\u4E2D\u6587\\\u540D\u5B57.txt", "x", 1));
     ASSERT_TRUE(zip.AddFromMemory(L"dir\\sub/plain.txt", "y", 1));
     ASSERT_TRUE(zip.AddFolder(L"\u6587\u4EF6\u5939"));
-    const ZipCreatedArchive archive = Read(Finished(zip));
+    const ZipCreatedArchive archive = Read(ZipCreateFinished(zip));
     ASSERT_EQ(3u, archive.items.size());
     EXPECT_EQ("\xE4\xB8\xAD\xE6\x96\x87/\xE5\x90\x8D\xE5\xAD\x97.txt", archive.items[0].central.name);
     EXPECT_EQ("dir/sub/plain.txt", archive.items[1].central.name);
@@ -385,7 +377,7 @@ TEST(ZipCreateLayout, WriteMemoryToAppendsTheArchiveToAStream)
     CZipArchive zip;
     ASSERT_TRUE(zip.CreateInMemory(kBlock, "pw"));
     ASSERT_TRUE(zip.AddFromMemory(L"a.txt", Text(3000).data(), 3000));
-    const std::string bytes = Finished(zip);
+    const std::string bytes = ZipCreateFinished(zip);
 
     CMemOutStream memory;
     memory.Write("head", 4);
