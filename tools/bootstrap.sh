@@ -11,6 +11,7 @@ packages=(
   libz-mingw-w64-dev binutils-source cmake ninja-build g++ googletest
   x11-apps imagemagick fonts-wqy-zenhei
   gcab cabextract xz-utils zip unzip p7zip-full python3
+  nlohmann-json3-dev chromium firefox-esr nodejs osslsigncode openssl
 )
 
 missing() {
