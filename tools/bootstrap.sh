@@ -14,10 +14,14 @@ packages=(
   nlohmann-json3-dev chromium firefox-esr nodejs osslsigncode openssl
 )
 
+# One dpkg-query for all packages: the check runs at the start of every command.
 missing() {
+  local installed
+  installed=$(dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' 2>/dev/null |
+    awk '$2 == "installed" { print $1 }')
   local p
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null | grep -qx installed || echo "$p"
+    grep -qxF -e "$p" -e "${p%%:*}:$(dpkg --print-architecture)" <<<"$installed" || echo "$p"
   done
 }
 

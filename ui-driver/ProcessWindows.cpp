@@ -32,7 +32,9 @@ bool HasAny(HWND hwnd, const int (&ids)[N])
     return false;
 }
 
-DialogKind Classify(HWND hwnd)
+} // namespace
+
+DialogKind ClassifyDialog(HWND hwnd)
 {
     if (HasAll(hwnd, kMainCaptionIds))
         return DialogKind::Main;
@@ -41,13 +43,15 @@ DialogKind Classify(HWND hwnd)
     return DialogKind::Other;
 }
 
+namespace {
+
 BOOL CALLBACK AddDialog(HWND hwnd, LPARAM param)
 {
     Search* search = reinterpret_cast<Search*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
     if (owner == search->processId && IsWindowVisible(hwnd) && ClassName(hwnd) == L"#32770")
-        search->found->push_back({hwnd, Classify(hwnd)});
+        search->found->push_back({hwnd, ClassifyDialog(hwnd)});
     return TRUE;
 }
 
@@ -116,4 +120,10 @@ bool PressButton(HWND dialog, int id)
 {
     HWND button = GetDlgItem(dialog, id);
     return button && PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+bool SendButtonCommand(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    return button && PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }

@@ -24,6 +24,9 @@ std::vector<Dialog> FindDialogs(DWORD processId);
 // The first visible dialog of the kind, other than `except`; null when there is none.
 HWND FindDialog(DWORD processId, DialogKind kind, HWND except = nullptr);
 
+// Which kind of dialog `hwnd` is, shown or not.
+DialogKind ClassifyDialog(HWND hwnd);
+
 bool IsDialogAlive(HWND hwnd);
 
 // WM_GETTEXT sent with a time limit, since the window's thread may be busy; `ok` says whether the
@@ -37,3 +40,7 @@ std::wstring ClassName(HWND hwnd);
 
 // Presses a button without waiting for what the press opens.
 bool PressButton(HWND dialog, int id);
+
+// Sends the dialog the command its button gives when pressed, leaving the button (and the dialog's
+// activation) alone.
+bool SendButtonCommand(HWND dialog, int id);

@@ -5,6 +5,7 @@
 #include "MessageBoxStyle.h"
 #include "ProcessWindows.h"
 #include "Report.h"
+#include "UserInput.h"
 
 #include <cwchar>
 #include <map>
@@ -65,8 +66,10 @@ bool Script::Run(const std::wstring& command, bool& usage)
         {L"timeout", [&] { return SetTimeout(arg); }},
         {L"dialog", [&] { return WaitForMainDialog(); }},
         {L"about", [&] { return OpenAbout(arg); }},
-        {L"ok", [&] { return Press(IDOK, "ok"); }},
-        {L"cancel", [&] { return Press(IDCANCEL, "cancel"); }},
+        {L"ok", [&] { return Press(IDOK, "ok", arg); }},
+        {L"cancel", [&] { return Press(IDCANCEL, "cancel", arg); }},
+        {L"click", [&] { return Click(arg); }},
+        {L"deactivate", [&] { return Deactivate(); }},
         {L"msgbox", [&] { return ReadMessageBox(arg); }},
         {L"answer", [&] { return AnswerMessageBox(); }},
         {L"exit", [&] { return WaitForExit(); }},
@@ -150,13 +153,49 @@ bool Script::OpenAbout(const std::wstring& command)
     return WaitUntilClosed(about, "the About box");
 }
 
-bool Script::Press(int id, const char* name)
+bool Script::Press(int id, const char* name, const std::wstring& mode)
 {
     if (!RequireMainDialog(name))
         return false;
-    if (!PressButton(m_main, id))
+    if (!mode.empty() && mode != L"command")
+        return Fail(std::string(name) + " takes no argument or command");
+    // A click on the button focuses it, and so activates the dialog; the command alone does not.
+    bool sent = mode.empty() ? PressButton(m_main, id) : SendButtonCommand(m_main, id);
+    if (!sent)
         return Fail(std::string("cannot press ") + name);
     report::Line("press", name);
+    return true;
+}
+
+bool Script::Click(const std::wstring& button)
+{
+    if (!RequireMainDialog("click"))
+        return false;
+    const int id = button == L"ok" ? IDOK : button == L"cancel" ? IDCANCEL : 0;
+    if (!id)
+        return Fail("click takes ok or cancel");
+    std::string reason;
+    if (!ClickWithMouse(GetDlgItem(m_main, id), reason))
+        return Fail("cannot click " + report::Utf8(button) + ": " + reason);
+    report::Line("click", report::Utf8(button));
+    return true;
+}
+
+bool Script::Deactivate()
+{
+    if (!RequireMainDialog("deactivate"))
+        return false;
+    if (!m_foreground.Activate())
+        return Fail("the driver's window cannot take the foreground");
+    const DWORD thread = GetWindowThreadProcessId(m_main, nullptr);
+    auto inactive = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && info.hwndActive == nullptr;
+    };
+    if (!WaitFor("the dialog's thread to lose its active window", inactive, false))
+        return false;
+    report::Line("deactivated", "");
     return true;
 }
 
@@ -173,6 +212,7 @@ bool Script::ReadMessageBox(const std::wstring& mode)
     std::wstring text = ReadText(GetDlgItem(box, 0xFFFF));
     report::Text("msgbox", text);
     report::Text("msgbox.caption", ReadText(box));
+    ReportOwnership(box);
     UINT style = 0;
     if (ReadMessageBoxStyle(m_child.Handle(), box, text, style))
         report::Line("msgbox.style", report::Hex(style) + " " + DescribeMessageBoxStyle(style));
@@ -180,6 +220,18 @@ bool Script::ReadMessageBox(const std::wstring& mode)
         report::Line("msgbox.style", "unknown");
     m_openBox = box;
     return mode == L"open" || AnswerMessageBox();
+}
+
+// Whose the box is: "dialog" (the main dialog, also while it is not shown yet), "popup" (a window
+// the main dialog owns), "other" or "none"; and whether the main dialog takes input meanwhile.
+void Script::ReportOwnership(HWND box)
+{
+    HWND owner = GetWindow(box, GW_OWNER);
+    HWND root = owner ? GetAncestor(owner, GA_ROOTOWNER) : nullptr;
+    HWND main = m_main ? m_main : (root && ClassifyDialog(root) == DialogKind::Main ? root : nullptr);
+    const char* kind = !owner ? "none" : owner == main ? "dialog" : (main && root == main) ? "popup" : "other";
+    report::Line("msgbox.owner", kind);
+    report::Line("msgbox.dialog", !main ? "none" : IsWindowEnabled(main) ? "enabled" : "disabled");
 }
 
 bool Script::AnswerMessageBox()
@@ -232,7 +284,13 @@ bool Script::WatchKey(const std::wstring& key)
 
 bool Script::Pause(const std::wstring& milliseconds)
 {
-    Sleep(wcstoul(milliseconds.c_str(), nullptr, 10));
+    const DWORD length = wcstoul(milliseconds.c_str(), nullptr, 10);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < length) {
+        m_watch.Poll();
+        PumpOwnMessages();
+        Sleep(kPollMs);
+    }
     return true;
 }
 
@@ -264,6 +322,7 @@ bool Script::WaitFor(const std::string& what, const std::function<bool()>& done,
     DWORD start = GetTickCount();
     for (;;) {
         m_watch.Poll();
+        PumpOwnMessages();
         m_child.SampleMemory();
         NoteMainDialog();
         if (done())

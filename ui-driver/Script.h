@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "UserInput.h"
 #include "Watch.h"
 
 #include <windows.h>
@@ -34,8 +35,11 @@ private:
     bool SetTimeout(const std::wstring& seconds);
     bool WaitForMainDialog();
     bool OpenAbout(const std::wstring& command);
-    bool Press(int id, const char* name);
+    bool Press(int id, const char* name, const std::wstring& mode);
+    bool Click(const std::wstring& button);
+    bool Deactivate();
     bool ReadMessageBox(const std::wstring& mode);
+    void ReportOwnership(HWND box);
     bool AnswerMessageBox();
     bool WaitForExit();
     bool Hold(const std::wstring& path);
@@ -59,6 +63,7 @@ private:
     HWND m_main = nullptr;
     HWND m_openBox = nullptr;
     Watch m_watch;
+    ForegroundWindow m_foreground;
     DWORD m_timeoutMs = 30000;
     std::vector<HANDLE> m_held;
 };

@@ -8,9 +8,17 @@
 //                     the screen (left top right bottom) and the texts of 1001, 1000, OK, Cancel
 //   about [COMMAND]   send the system command (default 0x0010) to the main dialog, wait for the
 //                     About box, print its caption and controls, close it with its OK button
-//   ok | cancel       press the main dialog's OK or Cancel button
-//   msgbox [open]     wait for a message box, print its text, caption and style flags, press OK
-//                     (with open: leave it open until "answer")
+//   ok | cancel [command]
+//                     press the main dialog's OK or Cancel button (with command: send the dialog
+//                     the button's command instead, which leaves the dialog inactive)
+//   click ok|cancel   click the main dialog's button with the mouse, through the system's input
+//                     (dropped there while the dialog is disabled); fails if a window covers it
+//   deactivate        make a window of the driver the foreground window, as when the user clicks
+//                     another program, and wait until the dialog's thread has no active window
+//   msgbox [open]     wait for a message box, print its text, caption, style flags, its owner
+//                     (msgbox.owner: dialog, popup of the dialog, other, none) and whether the
+//                     main dialog is enabled meanwhile (msgbox.dialog: enabled, disabled, none),
+//                     press OK (with open: leave it open until "answer")
 //   answer            press OK on the message box left open
 //   exit              wait for the program to end and print its exit code
 //   hold PATH         open PATH (created if missing) without sharing until the driver ends
@@ -21,7 +29,7 @@
 //                     common favorites, system)
 //   list FOLDER       print FOLDER and each of its entries with attributes, size and times
 //   clock             start the clock: every later line begins with the seconds since then
-//   sleep MS          wait MS milliseconds
+//   sleep MS          wait MS milliseconds (watching)
 //   memory            print the program's peak working set and peak private bytes seen
 //   copies HEX        print how many copies of the bytes HEX the program's memory holds:
 //                     {"private": N, "image": N, "mapped": N}

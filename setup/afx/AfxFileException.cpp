@@ -1,5 +1,7 @@
 #include "afx/AfxFileException.h"
 
+#include "afx/AfxSystemMessage.h"
+
 #include <cwchar>
 
 namespace {
@@ -62,19 +64,6 @@ const OsErrorCause kCauses[] = {
     {ERROR_OPERATION_ABORTED, CFileException::hardIO},
 };
 
-// The system's message for an error code, or an empty string when it has none.
-CString SystemMessage(LONG lOsError)
-{
-    wchar_t* text = nullptr;
-    DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-    DWORD chars = FormatMessageW(flags, nullptr, static_cast<DWORD>(lOsError), 0,
-                                 reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    CString message(text, static_cast<int>(chars));
-    if (text)
-        LocalFree(text);
-    return message;
-}
-
 } // namespace
 
 CFileException::CFileException(int cause, LONG lOsError, LPCTSTR fileName)
@@ -88,7 +77,7 @@ BOOL CFileException::GetErrorMessage(LPTSTR buf, UINT maxChars, PUINT help) cons
         *help = 0;
     if (!buf || maxChars == 0)
         return FALSE;
-    CString message = m_lOsError > 0 ? SystemMessage(m_lOsError) : CString();
+    CString message = m_lOsError > 0 ? AfxGetSystemMessage(static_cast<DWORD>(m_lOsError)) : CString();
     if (message.IsEmpty())
         message.Format(L"File error %d (system error %ld) on %s.", m_cause, static_cast<long>(m_lOsError),
                        m_strFileName.IsEmpty() ? L"an unnamed file" : static_cast<LPCTSTR>(m_strFileName));

@@ -1,5 +1,7 @@
 // AfxMessageBox: the installer's message box, titled with the application's name (AfxGetAppName).
-// Its presenter can be replaced (tests record the messages instead of showing them).
+// The box belongs to the application's main window (to the popup that window last activated), and
+// the top-level window above it takes no input while the box is up. Its presenter can be replaced
+// (tests record the messages instead of showing them).
 #pragma once
 
 #include <windows.h>

@@ -10,7 +10,8 @@ const int kPackageEntryCount = 6;
 const int kPackageMagicLength = 9;
 
 // Copies the package resource of `module` into memory and lets `package` take the bytes over
-// without a copy. FALSE (with the last-error text) when the resource is missing or empty.
+// without a copy. FALSE (with the last-error text) when the resource is missing or empty, or when
+// memory for its copy cannot be had.
 BOOL LoadPackage(HINSTANCE module, CByteBuffer& package);
 
 // Reads the version from the start of the package and leaves `in` at the first entry.

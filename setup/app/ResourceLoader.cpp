@@ -26,7 +26,12 @@ BOOL LoadResourceToStream(COutStream& out, HINSTANCE module, UINT id, const wcha
                            TypeName(type).GetString());
         return FALSE;
     }
-    out.Write(bytes, static_cast<int>(size));
-    out.Flush();
-    return TRUE;
+    // A stream that cannot take every byte (no memory for them, a failed file write) holds no
+    // package: the caller takes it for a damaged program file.
+    const int start = out.GetPosition();
+    if (out.Write(bytes, static_cast<int>(size)) - start != static_cast<int>(size)) {
+        SetLastErrorFormat(L"Can't copy %s resource (%lu bytes)!\t", TypeName(type).GetString(), size);
+        return FALSE;
+    }
+    return out.Flush();
 }

@@ -1,4 +1,6 @@
-// Copies a resource of a module into an output stream (the installer's embedded package).
+// Copies a resource of a module into an output stream (the installer's embedded package). FALSE,
+// with the last-error text, when the resource is missing or empty or the stream does not take all
+// of it.
 #pragma once
 
 #include "stream/OutStream.h"

@@ -1,5 +1,6 @@
 #include "stream/ByteBuffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -30,6 +31,40 @@ long long GrowthStep(long long capacity, long long need)
     return need;
 }
 
+// The bytes an operation copies in. A source inside the buffer's own storage, which the operation
+// may free, move or shift before it reads it, is copied aside first; any other source is used where
+// it is. Without memory for the copy there is no source, and the operation leaves the buffer as it
+// was.
+class SourceBytes {
+public:
+    SourceBytes(const CByteBuffer& buffer, const void* src, int count) : m_src(src)
+    {
+        if (count <= 0 || !src || !Overlaps(buffer, src, count))
+            return;
+        m_copy = malloc(static_cast<size_t>(count));
+        if (m_copy)
+            memcpy(m_copy, src, static_cast<size_t>(count));
+        m_src = m_copy;
+    }
+    ~SourceBytes() { free(m_copy); }
+    SourceBytes(const SourceBytes&) = delete;
+    SourceBytes& operator=(const SourceBytes&) = delete;
+
+    const void* Get() const { return m_src; }
+
+private:
+    static bool Overlaps(const CByteBuffer& buffer, const void* src, int count)
+    {
+        const uintptr_t start = reinterpret_cast<uintptr_t>(buffer.GetData());
+        const uintptr_t from = reinterpret_cast<uintptr_t>(src);
+        return start && from < start + static_cast<uintptr_t>(buffer.GetCapacity()) &&
+               start < from + static_cast<uintptr_t>(count);
+    }
+
+    const void* m_src;
+    void* m_copy = nullptr;
+};
+
 } // namespace
 
 CByteBuffer::CByteBuffer(int initialSize)
@@ -57,8 +92,11 @@ void CByteBuffer::Terminate()
 
 void CByteBuffer::Assign(const void* src, int count)
 {
+    SourceBytes source(*this, src, count);
+    if (src && !source.Get())
+        return;
     Free();
-    Append(src, count);
+    Append(source.Get(), count);
 }
 
 int CByteBuffer::AppendByte(BYTE value)
@@ -80,10 +118,13 @@ void CByteBuffer::Append(const void* src, int count)
     long long size = static_cast<long long>(m_nLength) + count;
     if (!IsLengthAllowed(size))
         return;
+    SourceBytes source(*this, src, count);
+    if (!source.Get())
+        return;
     Reserve(static_cast<int>(size));
     if (!HasRoomFor(static_cast<int>(size)))
         return;
-    memcpy(m_pData + m_nLength, src, count);
+    memcpy(m_pData + m_nLength, source.Get(), count);
     m_nLength += count;
 }
 
@@ -98,12 +139,15 @@ void CByteBuffer::Insert(const void* src, int pos, int count)
     long long size = static_cast<long long>(m_nLength) + count + 4;
     if (!IsLengthAllowed(size))
         return;
+    SourceBytes source(*this, src, count);
+    if (!source.Get())
+        return;
     if (size >= m_nCapacity)
         Reserve(static_cast<int>(size));
     if (!HasRoomFor(m_nLength + count))
         return;
     memmove(m_pData + pos + count, m_pData + pos, m_nLength - pos);
-    memcpy(m_pData + pos, src, count);
+    memcpy(m_pData + pos, source.Get(), count);
     m_nLength += count;
 }
 

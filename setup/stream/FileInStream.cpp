@@ -83,6 +83,15 @@ int CFileInStream::CopyBuffered(BYTE* dst, int count)
     return chunk;
 }
 
+int CFileInStream::ReadDirect(BYTE* dst, int count)
+{
+    // The read-ahead now lies behind the file position: emptied, so that no move back within it
+    // can hand out its old bytes as the bytes before the position.
+    m_nBufPos = 0;
+    m_nBufFill = 0;
+    return static_cast<int>(m_pFile->Read(dst, count));
+}
+
 int CFileInStream::Read(void* dst, int count)
 {
     if (!m_pFile || count <= 0)
@@ -92,9 +101,7 @@ int CFileInStream::Read(void* dst, int count)
     BYTE* out = static_cast<BYTE*>(dst);
     int total = 0;
     while (count > 0) {
-        // A block or more, with nothing buffered, goes straight into the caller's memory: the
-        // read-ahead would only split it into more system calls.
-        int got = m_nBufPos == m_nBufFill && count >= BUFFER_SIZE ? static_cast<int>(m_pFile->Read(out + total, count))
+        int got = m_nBufPos == m_nBufFill && count >= BUFFER_SIZE ? ReadDirect(out + total, count)
                                                                    : CopyBuffered(out + total, count);
         if (got == 0)
             break;

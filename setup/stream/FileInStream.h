@@ -38,6 +38,9 @@ private:
     BOOL Refill();
     // Copies up to `count` buffered bytes, refilling first when none are; returns how many.
     int CopyBuffered(BYTE* dst, int count);
+    // Reads a block or more straight into the caller's memory (the read-ahead would only split it
+    // into more system calls), leaving the read-ahead empty.
+    int ReadDirect(BYTE* dst, int count);
     // Bytes the reader may still take: the limit's rest, or `count` when no limit is set.
     int WithinLimit(int count) const;
     void LetGo();

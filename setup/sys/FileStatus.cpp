@@ -3,17 +3,6 @@
 #include "afx/AfxFile.h"
 #include "sys/LastError.h"
 
-#include <cwchar>
-
-namespace {
-
-BOOL HasBadPathChar(LPCTSTR path)
-{
-    return wcspbrk(path, BAD_PATH_CHARS) != nullptr;
-}
-
-} // namespace
-
 BOOL IsExistingFile(LPCTSTR path)
 {
     CFileStatus status;

@@ -1,5 +1,6 @@
 #include "text/IniDocument.h"
 
+#include "afx/AfxSystemMessage.h"
 #include "stream/FileOutStream.h"
 #include "stream/TextWriter.h"
 #include "sys/LastError.h"
@@ -30,18 +31,10 @@ int LineEnd(LPCTSTR text, int start, int end)
     return start;
 }
 
-CString SystemMessage(DWORD code)
-{
-    wchar_t buffer[512] = L"";
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code, 0, buffer,
-                   sizeof(buffer) / sizeof(buffer[0]), NULL);
-    CString message(buffer);
-    return message.Trim();
-}
-
 void SetSaveError(LPCTSTR path, DWORD code)
 {
-    SetLastErrorFormat(L"File %s can't be saved (ErrorCode=%d): %s", path, static_cast<int>(code), SystemMessage(code));
+    SetLastErrorFormat(L"File %s can't be saved (ErrorCode=%d): %s", path, static_cast<int>(code),
+                       AfxGetSystemMessage(code).Trim());
 }
 
 // The folder of the path with its separator, so that "C:\reg.ini" gives "C:\" and not "C:".

@@ -139,14 +139,19 @@ BOOL CZipArchive::ExtractItem(int index)
     return result == ZR_OK;
 }
 
+// A failure leaves the buffer empty: part of an item is never taken for the item.
 BOOL CZipArchive::ExtractItemTo(int index, CByteBuffer& out)
 {
     CZipReader* reader = GetReader();
     ZipItemInfo info;
-    if (!reader || reader->Describe(index, &info) != ZR_OK)
+    if (!reader || reader->Describe(index, &info) != ZR_OK) {
+        out.Clear();
         return FALSE;
+    }
     DWORD result = reader->ExtractToBuffer(index, out, info.uncompressedSize);
-    if (result != ZR_OK)
+    if (result != ZR_OK) {
+        out.Clear();
         SetLastResult(result);
+    }
     return result == ZR_OK;
 }

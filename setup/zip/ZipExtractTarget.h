@@ -1,5 +1,5 @@
 // Where an extracted item goes: its cleaned name is checked and joined to the extraction folder,
-// the folders it needs are created, and an existing file there is made replaceable.
+// the folders it needs are created, and the finished file takes the place of an existing one.
 #pragma once
 
 #include <windows.h>
@@ -12,9 +12,12 @@
 DWORD PrepareZipTarget(const std::wstring& extractDir, const wchar_t* name, BOOL folder,
                        std::wstring* path);
 
-// Creates the file for writing, replacing an existing one even when it is read-only, hidden or
-// system; INVALID_HANDLE_VALUE on failure.
-HANDLE CreateZipTargetFile(const std::wstring& path, DWORD attributes);
+// Creates an empty temporary file for the item's bytes in the folder of `path` and opens it for
+// writing; INVALID_HANDLE_VALUE on failure, with no file left.
+HANDLE CreateZipTempFile(const std::wstring& path, std::wstring* temp);
 
-// Gives the closed file the item's attributes: replacing a file may keep the old file's ones.
-void SetZipTargetAttributes(const std::wstring& path, DWORD attributes);
+// Puts the closed temporary file in the place of `path`, replacing an existing file there even when
+// it is read-only, hidden or system, and gives it the item's attributes. FALSE when the place is
+// taken (a folder, a file open elsewhere): an existing file keeps its attributes, and the
+// temporary file is left for the caller to delete.
+BOOL PlaceZipTarget(const std::wstring& temp, const std::wstring& path, DWORD attributes);

@@ -75,22 +75,21 @@ int CZipFileSource::Read(void* dst, int count)
     return n < 0 ? 0 : n;
 }
 
-int CZipFileSource::Seek(long long offset, int origin)
+long long CZipFileSource::Length()
 {
-    if (!m_bCanSeek)
-        return -1;
-    long long position = m_pStream->GetPosition();
-    long long target = m_nStart + offset;
-    if (origin == FILE_CURRENT)
-        target = position + offset;
-    else if (origin == FILE_END)
-        target = static_cast<long long>(m_pStream->GetFile()->GetLength()) + offset;
-    if (target < m_nStart || target > INT_MAX)
-        return -1;
+    return static_cast<long long>(m_pStream->GetFile()->GetLength()) - m_nStart;
+}
+
+BOOL CZipFileSource::MoveTo(int position)
+{
+    long long target = static_cast<long long>(m_nStart) + position;
+    if (!m_bCanSeek || target > INT_MAX)
+        return FALSE;
     // Moving empties the read-ahead: minizip asks for the current position before most reads.
-    if (target != position)
-        m_pStream->Skip(static_cast<int>(target - position));
-    return static_cast<int>(target - m_nStart);
+    int current = m_pStream->GetPosition();
+    if (target != current)
+        m_pStream->Skip(static_cast<int>(target - current));
+    return TRUE;
 }
 
 int CZipFileSource::Tell()

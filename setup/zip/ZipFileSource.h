@@ -22,9 +22,12 @@ public:
     static DWORD FromHandle(HANDLE handle, CZipSource** source);
 
     int Read(void* dst, int count) override;
-    int Seek(long long offset, int origin) override;
     int Tell() override;
     void Close() override;
+
+protected:
+    long long Length() override;
+    BOOL MoveTo(int position) override;
 
 private:
     CFileInStream* m_pStream;

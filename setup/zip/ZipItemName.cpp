@@ -61,17 +61,34 @@ BOOL HasForbiddenChar(const wchar_t* name)
 
 } // namespace
 
-void DecodeZipItemName(const char* utf8, int bytes, wchar_t* name)
+void DecodeZipItemName(const char* bytes, int count, BOOL flagged, wchar_t* name)
 {
     int length = 0;
-    while (length < bytes && utf8[length])
+    while (length < count && bytes[length])
         ++length;
     wchar_t wide[MAX_PATH + 1];
-    int chars = length ? MultiByteToWideChar(CP_UTF8, 0, utf8, length, wide, MAX_PATH + 1) : 0;
+    int chars = 0;
+    if (length > 0) {
+        chars = MultiByteToWideChar(CP_UTF8, flagged ? 0 : MB_ERR_INVALID_CHARS, bytes, length, wide, MAX_PATH + 1);
+        if (chars == 0 && !flagged)
+            chars = MultiByteToWideChar(CP_OEMCP, 0, bytes, length, wide, MAX_PATH + 1);
+    }
     if (chars > MAX_PATH - 1)
         chars = MAX_PATH - 1;
     wmemcpy(name, wide, chars);
     name[chars] = L'\0';
+}
+
+std::string EncodeZipItemName(const wchar_t* name, UINT codePage)
+{
+    char bytes[MAX_PATH + 1];
+    BOOL lossy = FALSE;
+    BOOL* lossyOut = codePage == CP_UTF8 ? nullptr : &lossy;
+    DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int n = WideCharToMultiByte(codePage, flags, name, -1, bytes, sizeof(bytes), nullptr, lossyOut);
+    if (n == 0 || lossy)
+        return std::string();
+    return std::string(bytes, n - 1);
 }
 
 void CleanZipItemName(wchar_t* name)

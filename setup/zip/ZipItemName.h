@@ -1,12 +1,20 @@
-// Item names as the reader shows and extracts them: decoded from UTF-8, cleaned of drive letters,
+// Item names as the reader shows and extracts them: decoded from UTF-8 or the OEM code page, cleaned of drive letters,
 // leading separators and parent-folder steps, and checked before anything is written under them.
 #pragma once
 
 #include <windows.h>
 
-// Decodes at most `bytes` bytes of UTF-8 (up to a zero byte) into `name`, which holds MAX_PATH
-// characters; longer names are cut.
-void DecodeZipItemName(const char* utf8, int bytes, wchar_t* name);
+#include <string>
+
+// Decodes at most `bytes` bytes (up to a zero byte) into `name`, which holds MAX_PATH characters;
+// longer names are cut. The bytes are UTF-8 when the item's UTF-8 flag is set or when they are
+// valid UTF-8; otherwise they are in the OEM code page, as Windows' own zip folder and older tools
+// store them (936 on Chinese Windows).
+void DecodeZipItemName(const char* bytes, int count, BOOL flagged, wchar_t* name);
+
+// The name in that code page as an archive stores it; empty when it does not fit in MAX_PATH
+// bytes or a character has no form there.
+std::string EncodeZipItemName(const wchar_t* name, UINT codePage);
 
 // Applies the cleaning rules in place until none applies: "C:x" loses "C:", a leading '\' or '/'
 // goes, and everything up to the first "\..\", "\../", "/../" or "/..\" goes.

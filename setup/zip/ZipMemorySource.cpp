@@ -9,7 +9,7 @@ CZipMemorySource::CZipMemorySource(const void* data, int size)
 
 int CZipMemorySource::Read(void* dst, int count)
 {
-    int left = m_nSize - m_nPos;
+    int left = m_nPos < m_nSize ? m_nSize - m_nPos : 0;
     int n = count < left ? count : left;
     if (n <= 0)
         return 0;
@@ -18,12 +18,8 @@ int CZipMemorySource::Read(void* dst, int count)
     return n;
 }
 
-int CZipMemorySource::Seek(long long offset, int origin)
+BOOL CZipMemorySource::MoveTo(int position)
 {
-    long long base = origin == FILE_END ? m_nSize : origin == FILE_CURRENT ? m_nPos : 0;
-    long long target = base + offset;
-    if (target < 0 || target > m_nSize)
-        return -1;
-    m_nPos = static_cast<int>(target);
-    return m_nPos;
+    m_nPos = position;
+    return TRUE;
 }

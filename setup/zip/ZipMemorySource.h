@@ -9,9 +9,12 @@ public:
     CZipMemorySource(const void* data, int size);
 
     int Read(void* dst, int count) override;
-    int Seek(long long offset, int origin) override;
     int Tell() override { return m_nPos; }
     void Close() override {}
+
+protected:
+    long long Length() override { return m_nSize; }
+    BOOL MoveTo(int position) override;
 
 private:
     const BYTE* m_pData;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "zip/ZipCallbacks.h"
+#include "zip/ZipEndRecord.h"
 #include "zip/ZipFileSource.h"
 #include "zip/ZipItemAttributes.h"
 #include "zip/ZipItemName.h"
@@ -12,6 +13,15 @@
 #include "zip/ZipResult.h"
 
 namespace {
+
+const uLong kUtf8NameFlag = 0x800;
+const uLong kBzip2Method = 12;
+
+// Stored, deflated and bzip2 items pass minizip's check of the local header.
+BOOL IsMethodKnownToMinizip(uLong method)
+{
+    return method == 0 || method == Z_DEFLATED || method == kBzip2Method;
+}
 
 int ClampedSize(ZPOS64_T size)
 {
@@ -64,26 +74,33 @@ DWORD CZipReader::OpenMemory(const void* data, int size, const char* password)
 
 DWORD CZipReader::OpenSource(CZipSource* source, const char* password)
 {
-    if (m_zip || m_nCurrentItem != -1) {
+    if (IsOpen() || m_nCurrentItem != -1) {
         delete source;
         return Finish(ZR_NOTINITED);
     }
     SetExtractDir(CurrentFolder().c_str());
-    zlib_filefunc_def funcs;
-    FillZipSourceFuncs(&funcs, source);
-    unzFile zip = unzOpen2("", &funcs);
-    unz_global_info64 global;
-    if (zip && (unzGetGlobalInfo64(zip, &global) != UNZ_OK || global.number_entry > INT_MAX)) {
-        unzClose(zip);
-        zip = nullptr;
-    }
-    if (!zip) {
-        delete source;
-        return Finish(ZR_NOFILE);
+    // minizip takes an end record at the very start for none: such an archive of no items is
+    // opened without it.
+    m_bEndFound = FindZipEndRecord(source, &m_end);
+    unzFile zip = nullptr;
+    unz_global_info64 global = {};
+    if (!m_bEndFound || !IsEmptyZipEndRecord(m_end)) {
+        zlib_filefunc_def funcs;
+        FillZipSourceFuncs(&funcs, source);
+        zip = unzOpen2("", &funcs);
+        if (zip && (unzGetGlobalInfo64(zip, &global) != UNZ_OK || global.number_entry > INT_MAX)) {
+            unzClose(zip);
+            zip = nullptr;
+        }
+        if (!zip) {
+            delete source;
+            return Finish(ZR_NOFILE);
+        }
     }
     m_zip = zip;
     m_pSource = source;
     m_nItems = static_cast<int>(global.number_entry);
+    m_nCommentLength = static_cast<int>(global.size_comment);
     m_nUnreachable = m_nItems;
     m_nPosition = -1;
     m_bPassword = password != nullptr;
@@ -93,15 +110,17 @@ DWORD CZipReader::OpenSource(CZipSource* source, const char* password)
 
 DWORD CZipReader::Close()
 {
-    if (!m_zip)
+    if (!IsOpen())
         return ZR_OK;
     CloseItemStream();
-    unzClose(m_zip);
+    if (m_zip)
+        unzClose(m_zip);
     delete m_pSource;
     m_zip = nullptr;
     m_pSource = nullptr;
     m_nItems = 0;
     m_nCachedIndex = -1;
+    m_spans = CZipItemSpans();
     m_bPassword = FALSE;
     m_strPassword.clear();
     std::vector<BYTE>().swap(m_transfer);
@@ -131,7 +150,7 @@ DWORD CZipReader::Finish(DWORD code)
 
 DWORD CZipReader::Describe(int index, ZipItemInfo* info)
 {
-    if (!m_zip || index < -1 || index >= m_nItems)
+    if (!IsOpen() || index < -1 || index >= m_nItems)
         return Finish(ZR_ARGS);
     Begin();
     CloseItemStream();
@@ -160,18 +179,19 @@ DWORD CZipReader::CacheRecord(int index)
 DWORD CZipReader::Find(const wchar_t* name, int* index)
 {
     *index = -1;
-    if (!m_zip || !name)
+    if (!IsOpen() || !name)
         return Finish(ZR_ARGS);
     Begin();
-    // minizip searches from where it stands, which a damaged entry may have left undefined.
-    if (m_nPosition < 0 && m_nItems > 0 && MoveTo(0) != ZR_OK)
+    if (m_nItems == 0)
         return Finish(ZR_NOTFOUND);
-    char utf8[MAX_PATH + 1];
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof(utf8), nullptr, nullptr);
-    if (bytes == 0)
+    // minizip searches from where it stands, which a damaged entry may have left undefined.
+    if (m_nPosition < 0 && MoveTo(0) != ZR_OK)
         return Finish(ZR_NOTFOUND);
     CloseItemStream();
-    if (unzLocateFile(m_zip, utf8, 2) != UNZ_OK)
+    // A name stored without the UTF-8 flag may be in the OEM code page (see DecodeZipItemName).
+    std::string utf8 = EncodeZipItemName(name, CP_UTF8);
+    std::string oem = EncodeZipItemName(name, CP_OEMCP);
+    if (!Locate(utf8) && (oem == utf8 || !Locate(oem)))
         return Finish(ZR_NOTFOUND);
     unz_file_pos position;
     if (unzGetFilePos(m_zip, &position) != UNZ_OK || position.num_of_file >= static_cast<uLong>(m_nItems)) {
@@ -186,6 +206,11 @@ DWORD CZipReader::Find(const wchar_t* name, int* index)
     return result;
 }
 
+BOOL CZipReader::Locate(const std::string& name)
+{
+    return !name.empty() && unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK;
+}
+
 // Walks forward from the first item or from where minizip stands. A damaged directory stops the
 // walk; later items are refused at once instead of being walked towards again.
 DWORD CZipReader::MoveTo(int index)
@@ -197,20 +222,27 @@ DWORD CZipReader::MoveTo(int index)
     if (m_nPosition < 0 || index < m_nPosition) {
         m_nPosition = -1;
         if (unzGoToFirstFile(m_zip) != UNZ_OK) {
-            m_nUnreachable = 0;
+            MarkUnreachable(0);
             return ZR_CORRUPT;
         }
         m_nPosition = 0;
     }
     while (m_nPosition < index) {
         if (unzGoToNextFile(m_zip) != UNZ_OK) {
-            m_nUnreachable = m_nPosition + 1;
+            MarkUnreachable(m_nPosition + 1);
             m_nPosition = -1;
             return ZR_CORRUPT;
         }
         ++m_nPosition;
     }
     return ZR_OK;
+}
+
+// Only damage makes items unreachable; a read that failed may succeed the next time.
+void CZipReader::MarkUnreachable(int index)
+{
+    if (!m_pSource->HasReadError())
+        m_nUnreachable = index;
 }
 
 DWORD CZipReader::ReadRecord(int index, ZipItemInfo* info)
@@ -223,13 +255,15 @@ DWORD CZipReader::ReadRecord(int index, ZipItemInfo* info)
     if (unzGetCurrentFileInfo64(m_zip, &entry, name, MAX_PATH, nullptr, 0, nullptr, 0) != UNZ_OK)
         return ZR_CORRUPT;
     std::vector<BYTE> extra;
-    result = ReadLocalExtra(&extra);
+    // minizip's check of the local header refuses methods it does not know; such an item is
+    // listed from its directory entry alone, and only its extraction fails.
+    result = IsMethodKnownToMinizip(entry.compression_method) ? ReadLocalExtra(&extra) : ZR_OK;
     if (result != ZR_OK)
         return result;
     memset(info, 0, sizeof(*info));
     info->index = index;
     DecodeZipItemName(name, static_cast<int>(entry.size_filename < MAX_PATH ? entry.size_filename : MAX_PATH),
-                      info->name);
+                      (entry.flag & kUtf8NameFlag) != 0, info->name);
     CleanZipItemName(info->name);
     info->attributes = ZipItemAttributes(static_cast<int>(entry.version >> 8), entry.external_fa);
     SetDosTimes(info, entry.dosDate);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "zip/ZipArchive.h"
+#include "zip/ZipEndRecord.h"
+#include "zip/ZipItemSpans.h"
 
 class CZipSource;
 
@@ -29,7 +31,8 @@ public:
     DWORD OpenSource(CZipSource* source, const char* password);
     DWORD Close();
 
-    BOOL IsOpen() const { return m_zip != nullptr; }
+    // An archive of no items is open without a minizip state.
+    BOOL IsOpen() const { return m_pSource != nullptr; }
     // Item −1 gives the number of items in `index` and zero elsewhere.
     DWORD Describe(int index, ZipItemInfo* info);
     // Case-insensitive (ASCII letters) lookup of the name as stored; ZR_NOTFOUND when absent.
@@ -51,10 +54,18 @@ private:
     void Begin();
     DWORD Finish(DWORD code);
     DWORD MoveTo(int index);
+    void MarkUnreachable(int index);
+    // Moves minizip to the item of that stored name (ASCII letters in any case).
+    BOOL Locate(const std::string& name);
     // Describes the item into the cache unless it is there already.
     DWORD CacheRecord(int index);
     DWORD ReadRecord(int index, ZipItemInfo* info);
     DWORD ReadLocalExtra(std::vector<BYTE>* extra);
+    // ZR_CORRUPT when the item's bytes overlap another item's or the central directory's.
+    DWORD CheckItemAlone(int index);
+    void FindItemSpans();
+    void AddItemSpan(int index, CZipItemSpans* spans);
+    void AddDirectorySpan(CZipItemSpans* spans);
     DWORD OpenItemStream(int index);
     // Reads up to `count` bytes; `*got` 0 at the end of the data.
     DWORD ReadItemStream(void* dst, int count, int* got);
@@ -65,6 +76,11 @@ private:
     unzFile m_zip = nullptr;
     CZipSource* m_pSource = nullptr;
     int m_nItems = 0;
+    int m_nCommentLength = 0;
+    // The end record as the reader found it at open, and each item's place in the source.
+    BOOL m_bEndFound = FALSE;
+    ZipEndRecord m_end;
+    CZipItemSpans m_spans;
     // The item minizip stands on (−1: unknown), and the first item it could not reach.
     int m_nPosition = -1;
     int m_nUnreachable = 0;

@@ -33,13 +33,17 @@ DWORD CZipReader::OpenItemStream(int index)
 {
     CloseItemStream();
     DWORD result = CacheRecord(index);
-    if (result == ZR_OK)
-        result = MoveTo(index);
     if (result != ZR_OK)
         return result;
     // minizip would hand out the raw bytes of a method it cannot decode.
     if (m_nCachedMethod != 0 && m_nCachedMethod != Z_DEFLATED)
         return ZR_FLATE;
+    // The check may walk minizip over every item: the move to this one comes after it.
+    result = CheckItemAlone(index);
+    if (result == ZR_OK)
+        result = MoveTo(index);
+    if (result != ZR_OK)
+        return result;
     BOOL encrypted = (m_nCachedFlags & kEncryptedFlag) != 0;
     if (encrypted && !m_bPassword)
         return ZR_PASSWORD;
@@ -80,6 +84,8 @@ DWORD CZipReader::CloseItemStream()
     return StreamFailure();
 }
 
+// The bytes go to a temporary file beside the target, which takes the target's place only when
+// the item is whole and matches its CRC: a failure leaves no partial file and keeps an earlier one.
 DWORD CZipReader::ExtractToFile(int index, const wchar_t* name)
 {
     ZipItemInfo info;
@@ -96,7 +102,8 @@ DWORD CZipReader::ExtractToFile(int index, const wchar_t* name)
     result = OpenItemStream(index);
     if (result != ZR_OK)
         return Finish(result);
-    HANDLE file = CreateZipTargetFile(path, info.attributes);
+    std::wstring temp;
+    HANDLE file = CreateZipTempFile(path, &temp);
     if (file == INVALID_HANDLE_VALUE) {
         CloseItemStream();
         return Finish(ZR_NOFILE);
@@ -105,8 +112,10 @@ DWORD CZipReader::ExtractToFile(int index, const wchar_t* name)
     if (result == ZR_OK)
         SetFileTime(file, &info.createTime, &info.accessTime, &info.modifyTime);
     CloseHandle(file);
-    if (result == ZR_OK)
-        SetZipTargetAttributes(path, info.attributes);
+    if (result == ZR_OK && !PlaceZipTarget(temp, path, info.attributes))
+        result = ZR_NOFILE;
+    if (result != ZR_OK)
+        DeleteFileW(temp.c_str());
     return Finish(result);
 }
 
@@ -132,7 +141,7 @@ DWORD CZipReader::CopyItemToFile(HANDLE file)
 DWORD CZipReader::ExtractToBuffer(int index, CByteBuffer& out, int size)
 {
     out.Clear();
-    if (!m_zip || index < 0 || index >= m_nItems || size < 0)
+    if (!IsOpen() || index < 0 || index >= m_nItems || size < 0)
         return Finish(ZR_ARGS);
     Begin();
     if (m_nCurrentItem != index) {

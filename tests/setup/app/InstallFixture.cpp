@@ -6,6 +6,7 @@
 
 const wchar_t kWriteFailed[] = L" \u5199\u5165\u5931\u8d25!\t";
 const wchar_t kFolderFailed[] = L"\u76ee\u5f55\u521b\u5efa\u5931\u8d25!\t";
+const wchar_t kUnpackFailed[] = L" \u89e3\u538b\u5931\u8d25!\t";
 const wchar_t kControlClass[] = L"CLSID\\{6B1C2E4A-9D3F-4B7E-A1C5-2F8D0E9B7A31}";
 const wchar_t kSuccess[] = L"\u5df2\u6210\u529f\u5b89\u88c5\u4e86\u7ec4\u4ef6\u548c\u6d4f\u89c8\u5668\u52a0\u8f7d\u9879!\t";
 
@@ -90,6 +91,12 @@ void InstallTest::UsePackage(const std::string& version, const std::vector<packa
     image.resize(std::min(cut, image.size()));
     dlg.m_package.Assign(image.data(), static_cast<int>(image.size()));
     dlg.m_strVersion = version.c_str();
+}
+
+void InstallTest::StartOver()
+{
+    SetCurrentDirectoryW(scratch.Folder());
+    RemoveTree(base.GetString());
 }
 
 std::vector<std::wstring> InstallTest::Tree() const

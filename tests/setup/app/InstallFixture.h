@@ -13,6 +13,7 @@
 
 extern const wchar_t kWriteFailed[];      // " 写入失败!\t"
 extern const wchar_t kFolderFailed[];     // "目录创建失败!\t"
+extern const wchar_t kUnpackFailed[];     // " 解压失败!\t"
 extern const wchar_t kSuccess[];          // "已成功安装了组件和浏览器加载项!\t"
 const char kVersion[] = "1.0.72.1";
 
@@ -36,6 +37,8 @@ protected:
 
     // Gives the dialog this package, as its start would.
     void UsePackage(const std::string& version, const std::vector<package::Entry>& entries, size_t cut = SIZE_MAX);
+    // Removes the base folder with everything in it, leaving it first if a step made it current.
+    void StartOver();
     // Every file and folder under the scratch folder, as paths relative to it, sorted.
     std::vector<std::wstring> Tree() const;
     std::vector<std::wstring> Messages() const;

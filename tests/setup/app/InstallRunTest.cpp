@@ -153,9 +153,10 @@ TEST_F(InstallRun, ToolsOnPathNeverRunInsteadOfThePackagesOwn)
     DeleteFileW(workDir + L"\\CabArc.Exe");
     DeleteFileW(workDir + L"\\lzma.exe");
     EXPECT_FALSE(dlg.InstallControl());
-    EXPECT_TRUE(dlg.UnpackArchives());
+    // Nothing unpacks the archives without the package's tool: the first one gives no zip.
+    EXPECT_FALSE(dlg.UnpackArchives());
+    EXPECT_EQ(std::wstring(workDir) + L"\\Marn1.bin" + kUnpackFailed, Messages().back());
     EXPECT_EQ(L"", planted.Trace());
-    // Nothing unpacked the archives: there was no tool.
     EXPECT_FALSE(FileExists(workDir + L"\\tiravo.ini"));
 }
 

@@ -2,10 +2,19 @@
 #include "InstallFixture.h"
 
 #include "sys/PathUtil.h"
+#include "zip/ZipArchive.h"
+
+#include <functional>
 
 namespace {
 
 const wchar_t kRegIniHeader[] = L"\xfeff";
+
+// An LZMA file whose contents are no archive of components (see make-lzma-fixtures.py).
+std::string LzmaFixture(const wchar_t* name)
+{
+    return ReadBytes(std::wstring(KIT_LZMA_FIXTURES) + L"\\" + name);
+}
 
 // The text of a UTF-16LE file with its byte-order mark.
 std::wstring Utf16File(const CString& path)
@@ -162,15 +171,87 @@ TEST_F(InstallSteps, StepThreeUnpacksTheArchivesIntoTheWorkFolder)
     EXPECT_EQ("Pirvona: sample component line 0\r\n", ReadBytes(workDir + L"\\pirvona.txt").substr(0, 34));
 }
 
-TEST_F(InstallSteps, AnArchiveTheToolCannotUnpackIsPassedOver)
+// Each case turns Marn1.bin in the work folder into something the LZMA tool makes no zip archive of.
+struct NoZipCase {
+    const char* what;
+    std::function<void(const CString& archive)> prepare;
+};
+
+TEST_F(InstallSteps, AnArchiveThatGivesNoZipEndsStepThree)
+{
+    const NoZipCase cases[] = {
+        {"missing: the tool makes no zip", [](const CString& archive) { DeleteFileW(archive); }},
+        {"no LZMA stream: the tool leaves a broken zip",
+         [](const CString& archive) { WriteBytes(archive.GetString(), "not an LZMA stream"); }},
+        {"an LZMA stream of bytes that are no zip",
+         [](const CString& archive) { WriteBytes(archive.GetString(), LzmaFixture(L"not-a-zip.lzma")); }},
+    };
+    for (const NoZipCase& c : cases) {
+        StartOver();
+        MessageBoxRecorder boxes;
+        UsePackage(kVersion, RealEntries());
+        ASSERT_TRUE(dlg.ExtractPackage()) << c.what;
+        c.prepare(workDir + L"\\Marn1.bin");
+        EXPECT_FALSE(dlg.UnpackArchives()) << c.what;
+        ASSERT_EQ(1u, boxes.Shown().size()) << c.what;
+        EXPECT_EQ(std::wstring(workDir) + L"\\Marn1.bin" + kUnpackFailed, boxes.Shown()[0].text) << c.what;
+        EXPECT_EQ(static_cast<UINT>(MB_OK), boxes.Shown()[0].type) << c.what;
+        // The archives after it are not unpacked, the tool stays for another run.
+        EXPECT_TRUE(FileExists(workDir + L"\\Tiravo.bin")) << c.what;
+        EXPECT_TRUE(FileExists(workDir + L"\\lzma.exe")) << c.what;
+        EXPECT_FALSE(FileExists(workDir + L"\\tiravo.htm")) << c.what;
+    }
+}
+
+TEST_F(InstallSteps, AZipOfNoItemsIsAnArchiveWithNothingToInstall)
+{
+    // The end record alone, and behind bytes of no archive.
+    for (const wchar_t* fixture : {L"empty-zip.lzma", L"junk-empty.lzma"}) {
+        StartOver();
+        MessageBoxRecorder boxes;
+        UsePackage(kVersion, RealEntries());
+        ASSERT_TRUE(dlg.ExtractPackage()) << fixture;
+        WriteBytes((workDir + L"\\Marn1.bin").GetString(), LzmaFixture(fixture));
+        EXPECT_TRUE(dlg.UnpackArchives()) << fixture;
+        EXPECT_TRUE(boxes.Shown().empty()) << fixture;
+        EXPECT_EQ(std::vector<std::wstring>({L"CabArc.Exe", L"pirvona.txt", L"qorvan2.cab", L"tiravo.dat",
+                                             L"tiravo.htm", L"tiravo.ini"}),
+                  ListFolder(workDir))
+            << fixture;
+    }
+}
+
+TEST_F(InstallSteps, AZipAnEarlierArchiveLeftIsNotTakenForTheNextOne)
 {
     UsePackage(kVersion, RealEntries());
     ASSERT_TRUE(dlg.ExtractPackage());
-    WriteBytes(workDir + L"\\Marn1.bin", "not an LZMA stream");
-    EXPECT_TRUE(dlg.UnpackArchives());
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(std::vector<std::wstring>({L"CabArc.Exe", L"pirvona.txt", L"qorvan2.cab", L"tiravo.dat", L"tiravo.htm",
-                                         L"tiravo.ini"}),
+    {
+        CZipArchive stale;
+        ASSERT_TRUE(stale.CreateOnDisk(workDir + L"\\abc.zip", nullptr));
+        ASSERT_TRUE(stale.AddFromMemory(L"stale.txt", "stale", 5));
+        stale.Close();
+    }
+    DeleteFileW(workDir + L"\\Marn1.bin");
+    EXPECT_FALSE(dlg.UnpackArchives());
+    EXPECT_EQ(std::vector<std::wstring>{std::wstring(workDir) + L"\\Marn1.bin" + kUnpackFailed}, Messages());
+    EXPECT_FALSE(FileExists(workDir + L"\\stale.txt"));
+    EXPECT_FALSE(FileExists(workDir + L"\\abc.zip"));
+}
+
+TEST_F(InstallSteps, AZipThatCannotBeDeletedEndsStepThreeBeforeTheTool)
+{
+    UsePackage(kVersion, RealEntries());
+    ASSERT_TRUE(dlg.ExtractPackage());
+    {
+        LockedFile other(workDir + L"\\abc.zip");
+        EXPECT_FALSE(dlg.UnpackArchives());
+    }
+    EXPECT_EQ(std::vector<std::wstring>{std::wstring(workDir) + L"\\abc.zip" + kWriteFailed}, Messages());
+    // The tool never ran: Marn1.bin is as step one wrote it.
+    const package::Entry marn1 = RealEntries()[3];
+    EXPECT_EQ(std::string(marn1.data.begin(), marn1.data.end()), ReadBytes(workDir + L"\\Marn1.bin"));
+    EXPECT_EQ(std::vector<std::wstring>({L"CabArc.Exe", L"Marn1.bin", L"Pirvona.bin", L"Tiravo.bin", L"abc.zip",
+                                         L"lzma.exe", L"qorvan2.cab"}),
               ListFolder(workDir));
 }
 

@@ -99,6 +99,47 @@ TEST(CByteBuffer, Insert)
     }
 }
 
+// Sources inside the buffer itself, with storage that must grow (and move) and with room to spare
+// (where Assign frees first and Insert shifts the bytes it is about to read).
+TEST(CByteBuffer, SourcesInsideTheBufferItself)
+{
+    const std::string start = "0123456789ABCDEF";
+    enum Operation { ASSIGN, APPEND, INSERT };
+    struct Case { Operation op; int from; int count; int pos; const char* expected; };
+    const Case cases[] = {
+        {ASSIGN, 2, 14, 0, "23456789ABCDEF"},
+        {ASSIGN, 0, 16, 0, "0123456789ABCDEF"},
+        {ASSIGN, 15, 1, 0, "F"},
+        {APPEND, 0, 16, 0, "0123456789ABCDEF0123456789ABCDEF"},
+        {APPEND, 4, 4, 0, "0123456789ABCDEF4567"},
+        {INSERT, 0, 16, 0, "0123456789ABCDEF0123456789ABCDEF"},
+        {INSERT, 2, 4, 10, "01234567892345ABCDEF"},     // the source lies before the gap
+        {INSERT, 8, 6, 2, "0189ABCD23456789ABCDEF"},     // after it: the move shifts it
+        {INSERT, 4, 4, 6, "01234545676789ABCDEF"},       // across it
+        {INSERT, 12, 4, 16, "0123456789ABCDEFCDEF"},     // at the end: an append
+    };
+    for (bool roomy : {false, true}) {
+        for (const Case& c : cases) {
+            CByteBuffer b;
+            if (roomy)
+                b.Reserve(1000);
+            else
+                b.Attach(calloc(start.size() + 5, 1), 0); // just room for the 16 bytes: any more moves them
+            b.Append(start.data(), static_cast<int>(start.size()));
+            ASSERT_TRUE(roomy ? b.GetCapacity() > 1000 : b.GetCapacity() == 21);
+            const BYTE* src = b.GetData() + c.from;
+            if (c.op == ASSIGN)
+                b.Assign(src, c.count);
+            else if (c.op == APPEND)
+                b.Append(src, c.count);
+            else
+                b.Insert(src, c.pos, c.count);
+            EXPECT_EQ(c.expected, Bytes(b)) << "operation " << c.op << " from " << c.from << " count " << c.count
+                                            << " at " << c.pos << (roomy ? " with room" : " growing");
+        }
+    }
+}
+
 TEST(CByteBuffer, TerminateWritesUpToFourZeros)
 {
     CByteBuffer exact;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -81,6 +82,72 @@ TEST_F(FileInStreamTest, MovesAndReadsOfEverySizeMeetTheRightBytes)
         EXPECT_EQ(all.substr(pos, expected), ReadString(s.read)) << s.skip << "/" << s.read;
         pos += expected;
         EXPECT_EQ(pos, m_stream.GetPosition());
+    }
+}
+
+// A read of a block or more goes past the read-ahead; a move back after it must meet the file, not
+// the bytes the read-ahead held before. Each read checks the bytes that the move before it reached.
+TEST_F(FileInStreamTest, AMoveBackAfterABlockReadMeetsTheFile)
+{
+    struct Step { int read; int skip; };
+    const Step steps[] = {
+        {10, 0}, {2038, 0}, {2048, -100}, {100, -1}, {1, -2048}, {2048, -5}, {5, 0}, {10, 0}, {2048, -2048},
+        {2500, -1}, {4, 0},
+    };
+    const std::string all = Pattern(FILE_SIZE);
+    int pos = 0;
+    for (const Step& s : steps) {
+        int expected = std::max(0, std::min(s.read, FILE_SIZE - pos));
+        EXPECT_TRUE(all.substr(pos, expected) == ReadString(s.read)) << "read " << s.read << " at " << pos;
+        pos += expected;
+        pos = std::max(0, pos + s.skip);
+        EXPECT_EQ(pos, m_stream.Skip(s.skip)) << s.read << "/" << s.skip;
+        EXPECT_EQ(pos, m_stream.GetPosition());
+    }
+}
+
+// Seeded runs of reads, single bytes and moves of every size against the file's bytes.
+TEST_F(FileInStreamTest, SeededReadsAndMovesMatchTheFile)
+{
+    const int size = 40000;
+    std::string all(size, '\0');
+    std::mt19937 bytes(7);
+    for (char& ch : all)
+        ch = static_cast<char>(bytes());
+    CFileInStream stream;
+    stream.Open(CreateFileW(m_folder.Write(L"large.bin", all).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(stream.IsOpen());
+    const int readSizes[] = {1, 2, 7, 100, 1000, 2047, 2048, 2049, 4096, 5000, 9000};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        ASSERT_EQ(0, stream.Skip(-stream.GetPosition()));
+        int pos = 0;
+        for (int step = 0; step < 300; ++step) {
+            const int kind = random() % 4;
+            if (kind == 0) {
+                const int count = readSizes[random() % (sizeof readSizes / sizeof readSizes[0])];
+                std::string bytes(count, '\0');
+                const int got = stream.Read(&bytes[0], count);
+                const int expected = std::max(0, std::min(count, size - pos));
+                ASSERT_EQ(expected > 0 ? expected : -1, got) << "seed " << seed << " step " << step;
+                ASSERT_TRUE(all.substr(std::min(pos, size), expected) == bytes.substr(0, expected))
+                    << "seed " << seed << " step " << step << ": read " << count << " at " << pos;
+                pos += expected;
+            } else if (kind == 1) {
+                const int expected = pos < size ? static_cast<BYTE>(all[pos]) : -1;
+                ASSERT_EQ(expected, stream.ReadByte()) << "seed " << seed << " step " << step;
+                pos += pos < size ? 1 : 0;
+            } else {
+                // Moves mostly back and within a block or two, sometimes far and past either end.
+                const int reach = kind == 2 ? 2 * CFileInStream::BUFFER_SIZE + 1 : size + 100;
+                const int delta = static_cast<int>(random() % (2 * reach + 1)) - reach;
+                pos = std::max(0, pos + delta);
+                ASSERT_EQ(pos, stream.Skip(delta)) << "seed " << seed << " step " << step;
+            }
+            ASSERT_EQ(pos, stream.GetPosition()) << "seed " << seed << " step " << step;
+            ASSERT_EQ(size - pos, stream.GetRemaining()) << "seed " << seed << " step " << step;
+        }
     }
 }
 

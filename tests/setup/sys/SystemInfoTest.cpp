@@ -1,6 +1,7 @@
 #include "sys/SystemInfo.h"
 
 #include "SysTestSupport.h"
+#include "WineShare.h"
 #include "sys/LastError.h"
 #include "sys/PathUtil.h"
 
@@ -198,6 +199,20 @@ TEST_F(BaseFolderSearch, MissingDriveDIsPassedOverForC)
         Block(folder);
     EXPECT_EQ(m_scratch.At(L"C\\Norv"), CString(m_info.GetBaseFolder()));
     EXPECT_EQ(Failure(MissingDrive() + L"\\Norv"), g_strLastError);
+}
+
+// Documents redirected to a share, as in many companies: the base folder goes there too.
+TEST_F(BaseFolderSearch, DocumentsOnAShare)
+{
+    WineShare share;
+    ASSERT_TRUE(share.IsReady()) << "no share could be made under the Wine prefix";
+    ASSERT_TRUE(CreateFolderTree((share.Local() + L"\\Users\\me\\Documents").c_str()));
+    m_info.m_roots[0] = (share.Unc() + L"\\Users\\me\\Documents").c_str();
+    const CString expected = (share.Unc() + L"\\Users\\me\\Norv").c_str();
+    EXPECT_EQ(expected, CString(m_info.GetBaseFolder()));
+    EXPECT_TRUE(IsExistingFolder(expected));
+    EXPECT_TRUE(IsExistingFolder((share.Local() + L"\\Users\\me\\Norv").c_str()));
+    EXPECT_EQ(CString(L"earlier"), g_strLastError);
 }
 
 TEST_F(BaseFolderSearch, DownloadedProgramFilesBesideTheSystemDirectory)

@@ -5,6 +5,7 @@
 #include "IniTestFiles.h"
 #include "text/IniDocument.h"
 
+#include "afx/AfxSystemMessage.h"
 #include "stream/FileOutStream.h"
 #include "stream/TextWriter.h"
 #include "sys/LastError.h"
@@ -249,6 +250,24 @@ TEST(IniDocumentFile, SaveIntoAMissingFolderOrOntoAFolderFails)
     SetLastErrorText(L"");
     EXPECT_FALSE(unnamed.Save(TRUE, FALSE, NULL));
     EXPECT_FALSE(CString(g_strLastError).IsEmpty());
+}
+
+// The document names the file and the code, then the system's words without their line break.
+TEST(IniDocumentFile, ASaveErrorQuotesTheSystem)
+{
+    ScratchFolder folder;
+    const CString path = folder.At(L"missing\\reg.ini");
+    SetLastErrorText(L"");
+    ASSERT_FALSE(RecordInstall(path.GetString()));
+    const CString text = g_strLastError;
+    const CString head = L"File " + path + L" can't be saved (ErrorCode=";
+    ASSERT_EQ(head, text.Left(head.GetLength())) << testing::PrintToString(std::wstring(text.GetString()));
+    const int code = _wtoi(text.GetString() + head.GetLength());
+    ASSERT_NE(0, code);
+    CString expected;
+    expected.Format(L"%s%d): %s", head.GetString(), code, AfxGetSystemMessage(code).Trim().GetString());
+    EXPECT_EQ(expected, text);
+    EXPECT_NE(L'\n', text[text.GetLength() - 1]);
 }
 
 // Windows refuses to rename onto a read-only file, so Save clears the attribute first. Wine renames

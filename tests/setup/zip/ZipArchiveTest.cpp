@@ -18,19 +18,6 @@ std::wstring Interop(const wchar_t* name)
     return ZipFixture(std::wstring(L"interop\\") + name);
 }
 
-// The corpus file made for this tag (its name is the number, a dash and the tag).
-std::wstring Hostile(const char* tag)
-{
-    std::string suffix = std::string("-") + tag + ".zip";
-    for (const auto& row : ZipManifest(L"hostile.txt")) {
-        const std::string& name = row[0];
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return ZipFixture(L"hostile\\" + ZipWide(name));
-    }
-    ADD_FAILURE() << "no hostile archive " << tag;
-    return L"";
-}
-
 // Exposes the handle check to show which code each state gives.
 class CheckedZip : public CZipArchive {
 public:
@@ -205,6 +192,7 @@ TEST(ZipArchive, TargetOpenElsewhereGivesCreateOpenFailure)
     ASSERT_NE(busy, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(zip.ExtractItem(2));
     EXPECT_EQ(g_strLastError, L"Couldn't create/open file");
+    EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"y.txt"})) << "nothing left beside it";
     CloseHandle(busy);
     EXPECT_TRUE(zip.ExtractItem(2));
 }

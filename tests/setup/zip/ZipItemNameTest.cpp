@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "zip/ZipItemName.h"
@@ -61,13 +62,13 @@ TEST(ZipItemName, NamesThatClimbOutOrNameDevicesAreRefused)
 TEST(ZipItemName, DecodesUtf8AndStopsAtZeroAndLength)
 {
     wchar_t name[MAX_PATH];
-    DecodeZipItemName("\xe4\xb8\xad\xe6\x96\x87/\xc3\xbc.txt", 13, name);
+    DecodeZipItemName("\xe4\xb8\xad\xe6\x96\x87/\xc3\xbc.txt", 13, TRUE, name);
     EXPECT_STREQ(name, L"\u4e2d\u6587/\u00fc.txt");
-    DecodeZipItemName("ok.txt\0../x", 11, name);
+    DecodeZipItemName("ok.txt\0../x", 11, FALSE, name);
     EXPECT_STREQ(name, L"ok.txt");
-    DecodeZipItemName("abcdef", 3, name);
+    DecodeZipItemName("abcdef", 3, FALSE, name);
     EXPECT_STREQ(name, L"abc");
-    DecodeZipItemName("", 0, name);
+    DecodeZipItemName("", 0, FALSE, name);
     EXPECT_STREQ(name, L"");
 }
 
@@ -75,8 +76,51 @@ TEST(ZipItemName, LongNameIsCutToFit)
 {
     std::string raw(260, 'n');
     wchar_t name[MAX_PATH];
-    DecodeZipItemName(raw.c_str(), 260, name);
+    DecodeZipItemName(raw.c_str(), 260, FALSE, name);
     EXPECT_EQ(std::wstring(name), std::wstring(MAX_PATH - 1, L'n'));
+}
+
+std::wstring Decoded(UINT codePage, const char* bytes)
+{
+    wchar_t wide[MAX_PATH] = {};
+    MultiByteToWideChar(codePage, 0, bytes, -1, wide, MAX_PATH);
+    return wide;
+}
+
+// The UTF-8 flag or bytes that are valid UTF-8 give UTF-8; other bytes are read in the OEM code page.
+TEST(ZipItemName, DecodingKeepsUtf8AndReadsOtherBytesInTheOemCodePage)
+{
+    const char utf8[] = "\xe4\xb8\xad\xe6\x96\x87.txt";
+    const char cp936[] = "\xd6\xd0\xce\xc4.txt";
+    const char latin[] = "caf\xe9.txt";
+    const struct {
+        const char* bytes;
+        BOOL flagged;
+        std::wstring decoded;
+    } cases[] = {
+        {"plain/name.txt", FALSE, L"plain/name.txt"},
+        {"plain/name.txt", TRUE, L"plain/name.txt"},
+        {utf8, TRUE, L"\u4e2d\u6587.txt"},
+        {utf8, FALSE, L"\u4e2d\u6587.txt"},
+        {cp936, FALSE, Decoded(CP_OEMCP, cp936)},
+        {latin, FALSE, Decoded(CP_OEMCP, latin)},
+        {cp936, TRUE, Decoded(CP_UTF8, cp936)},
+    };
+    for (const auto& c : cases) {
+        wchar_t name[MAX_PATH];
+        DecodeZipItemName(c.bytes, static_cast<int>(strlen(c.bytes)), c.flagged, name);
+        EXPECT_EQ(name, c.decoded) << c.bytes << (c.flagged ? " flagged" : "");
+    }
+    EXPECT_NE(Decoded(CP_OEMCP, cp936), Decoded(CP_UTF8, cp936));
+}
+
+TEST(ZipItemName, Cp936BytesAreChineseUnderCodePage936)
+{
+    if (GetOEMCP() != 936)
+        GTEST_SKIP() << "needs OEM code page 936 (run with LC_ALL=zh_CN.UTF-8)";
+    wchar_t name[MAX_PATH];
+    DecodeZipItemName("\xd6\xd0\xce\xc4.txt", 8, FALSE, name);
+    EXPECT_STREQ(name, L"\u4e2d\u6587.txt");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "TestFiles.h"
+#include "stream/ByteBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +74,22 @@ inline ULONGLONG ZipExpectedTicks(const std::string& stamp)
     SystemTimeToFileTime(&local, &localTime);
     LocalFileTimeToFileTime(&localTime, &utc);
     return ZipTicks(utc);
+}
+
+// The hostile corpus file made for this tag (its name is the number, a dash and the tag).
+inline std::wstring Hostile(const char* tag)
+{
+    std::string suffix = std::string("-") + tag + ".zip";
+    for (const auto& row : ZipManifest(L"hostile.txt")) {
+        const std::string& name = row[0];
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return ZipFixture(L"hostile\\" + ZipWide(name));
+    }
+    ADD_FAILURE() << "no hostile archive " << tag;
+    return L"";
+}
+
+inline std::string ZipBytes(const CByteBuffer& buffer)
+{
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
 }

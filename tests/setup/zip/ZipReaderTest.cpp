@@ -30,6 +30,8 @@ class FailingInStream : public CFileInStream {
 public:
     int Read(void* dst, int count) override
     {
+        if (count >= kLargeRead && m_nLargeReadsLeft >= 0 && m_nLargeReadsLeft-- == 0)
+            m_bArmed = TRUE;
         if (m_bArmed)
             CFileException::ThrowOsError(ERROR_CRC, L"archive.zip");
         return CFileInStream::Read(dst, count);
@@ -41,6 +43,9 @@ public:
         return CFileInStream::Skip(delta);
     }
     BOOL m_bArmed = FALSE;
+    // Reads of an item's data are large; the disk fails on the one after this many (-1: never).
+    static const int kLargeRead = 4096;
+    int m_nLargeReadsLeft = -1;
 };
 
 FailingInStream* OpenFailingSource(CZipReader& reader, const wchar_t* archive)
@@ -69,6 +74,26 @@ TEST(ZipReader, FileErrorInsideMinizipBecomesAReadFailure)
     EXPECT_EQ(reader.Find(L"random.bin", &index), ZR_READ);
     stream->m_bArmed = FALSE;
     EXPECT_EQ(reader.Close(), ZR_OK);
+}
+
+// The disk fails in the middle of an item's data: the file that was there stays as it was.
+TEST(ZipReader, FileErrorInsideTheDataKeepsTheEarlierFile)
+{
+    CZipReader reader;
+    FailingInStream* stream = OpenFailingSource(reader, L"infozip-store.zip");
+    int index = -1;
+    ASSERT_EQ(reader.Find(L"random.bin", &index), ZR_OK);
+    ZipItemInfo info;
+    ASSERT_EQ(reader.Describe(index, &info), ZR_OK);
+    ScratchFolder folder;
+    reader.SetExtractDir(folder.Path().c_str());
+    std::wstring target = folder.Write(L"random.bin", "the earlier file");
+    stream->m_nLargeReadsLeft = 2;
+    EXPECT_EQ(reader.ExtractToFile(index, info.name), ZR_READ);
+    EXPECT_TRUE(stream->m_bArmed) << "the failure came inside the data";
+    EXPECT_EQ(ReadBytes(target), "the earlier file");
+    EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"random.bin"}));
+    stream->m_bArmed = FALSE;
 }
 
 TEST(ZipReader, FileErrorWhileOpeningFailsTheOpen)

@@ -10,6 +10,7 @@
   hostile/*.zip      damaged and malicious archives, built byte by byte
   hostile.txt        archive|expectation for each: refuse (item 0 must not be extracted), inside:<path>
                      (item 0 lands there under the extraction folder), fail (no item is extracted)
+  overlap/, methods/, empty/, names/ and the junk-wrapped interop archives: see zip_shapes.py
 """
 import os
 import random
@@ -19,6 +20,8 @@ import subprocess
 import sys
 import time
 import zipfile
+
+import zip_shapes
 
 OUT = os.path.abspath(sys.argv[1])
 INTEROP = os.path.join(OUT, "interop")
@@ -33,6 +36,13 @@ manifest = []
 def local(t):
     lt = time.localtime(t)
     return "L:%d-%d-%d-%d-%d-%d" % lt[:6]
+
+
+def expect_like(archive, model):
+    """Expects of `archive` what is expected of `model`."""
+    for row in list(manifest):
+        if row.startswith(model + "|"):
+            manifest.append(archive + row[len(model):])
 
 
 def expect(archive, name, attributes, modify, access, create, content, password="-"):
@@ -223,7 +233,7 @@ def python_archives():
 # --- hostile archives, byte by byte -----------------------------------------------------------------
 def raw_zip(entries, **damage):
     """entries: dicts with name (bytes), data, and optional method, flags, external, host, crc, csize,
-    usize, local_extra, local_offset. damage: count, cd_offset, cd_size, comment_length, cut."""
+    usize, local_extra, local_offset, central_extra. damage: count, cd_offset, cd_size, comment_length, cut."""
     import zlib
     body = b""
     central = b""
@@ -242,9 +252,10 @@ def raw_zip(entries, **damage):
                             crc, csize, usize, len(name), e.get("local_extra_length", len(extra)))
         body += local + name + extra + stored
         version = (e.get("host", 0) << 8) | 20
+        central_extra = e.get("central_extra", b"")
         central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, version, 20, e.get("flags", 0), method, 0,
-                               0x3021, crc, csize, usize, len(name), 0, 0, 0, 0, e.get("external", 0x20),
-                               offset) + name
+                               0x3021, crc, csize, usize, len(name), len(central_extra), 0, 0, 0,
+                               e.get("external", 0x20), offset) + name + central_extra
     count = damage.get("count", len(entries))
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, damage.get("cd_size", len(central)),
                       damage.get("cd_offset", len(body)), damage.get("comment_length", 0))
@@ -307,6 +318,9 @@ def hostile_archives():
     add("local-offset-wrong", "fail", [item(b"moved.txt", local_offset=7)])
     add("local-offset-beyond", "fail", [item(b"beyond.txt", local_offset=0x7FFFFF00)])
     add("local-extra-beyond", "fail", [item(b"extra.txt", local_extra_length=0xFFFF)])
+    # An extra block that claims more than the field holds, and more than the archive.
+    add("central-extra-beyond", "inside:extra-beyond.txt",
+        [item(b"extra-beyond.txt", central_extra=b"\xfe\xca" + struct.pack("<H", 0xFFF0))])
     add("ut-too-long", "inside:ut.txt", [item(b"ut.txt", local_extra=b"UT" + struct.pack("<HBi", 0xFFFF, 7, 5))])
     add("count-too-big", "any", [item(b"one.txt"), item(b"two.txt")], count=0xFFFF)
     add("cd-offset-beyond", "fail", [item(b"lost.txt")], cd_offset=0x7FFFFF00)
@@ -326,6 +340,11 @@ def main():
     peer_archives()
     python_archives()
     hostile_archives()
+    zip_shapes.overlap_archives(os.path.join(OUT, "overlap"))
+    zip_shapes.junk_archives(INTEROP, expect_like)
+    zip_shapes.method_archives(os.path.join(OUT, "methods"), BASE_TIME)
+    zip_shapes.empty_archives(os.path.join(OUT, "empty"))
+    zip_shapes.name_archives(os.path.join(OUT, "names"))
     with open(os.path.join(OUT, "interop.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(manifest) + "\n")
 

@@ -54,10 +54,22 @@ def message_style(run):
     return int(run.value("msgbox.style").split()[0], 16)
 
 
-def check_message(run, message, style=text.MB_OK, caption="setup"):
-    """The run showed exactly one message box: this text, caption and style."""
+def check_message(run, message, style=text.MB_OK, caption="setup", owned=True):
+    """The run showed exactly one message box: this text, caption and style. An owned box belongs
+    to the main dialog (or a popup of it), which takes no input while the box is up; a box shown
+    before any dialog exists belongs to none."""
     shown = (run.value("msgbox"), run.value("msgbox.caption"), message_style(run))
     check(shown == (message, caption, style), f"message box {shown!r}, expected {(message, caption, style)!r}")
+    check_box_owner(run, owned)
+
+
+def check_box_owner(run, owned=True):
+    for owner, dialog in zip(run.values("msgbox.owner"), run.values("msgbox.dialog")):
+        if owned:
+            check(owner in ("dialog", "popup") and dialog == "disabled",
+                  f"the message box's owner is {owner} and the dialog is {dialog} under it\n{run.output}")
+        else:
+            check((owner, dialog) == ("none", "none"), f"a box before any dialog: owner {owner}, dialog {dialog}")
 
 
 def check_success(run):

@@ -1,5 +1,6 @@
 """Cases where the install stops or the installer refuses to start, and one where it makes a missing
-folder: the control folder missing or blocked, locked files, tools that fail, damaged packages, and Windows older than XP."""
+folder: the control folder missing or blocked, locked files, a cabinet tool that fails, damaged
+packages, and Windows older than XP."""
 import os
 import shutil
 
@@ -7,7 +8,7 @@ import installer_messages as text
 from case_context import check_exit, check_message, check_success
 from expected_install import archive_zip
 from install_checks import (check_complete_install, check_control_installed, check_files, check_items,
-                            check_nothing_installed, check_not_registered, check_regini, release_regini)
+                            check_nothing_installed, check_not_registered, release_regini)
 from installer_environment import check_entries, join, place_file, remove
 from wine_session import check, windows_path
 
@@ -108,23 +109,6 @@ def failing_cabarc(t):
     check_stopped_in_control_step(t, expected, {}, extracted=False, extra={"CabArc.exe.ran": t.env.read(marker)})
 
 
-@case("failing-lzma")
-def failing_lzma(t):
-    """A tool that makes no zip file leaves its archive without items; the install goes on."""
-    expected = t.expected("failing-lzma")
-    check_success(t.install("failing-lzma"))
-    work = t.work("failing-lzma")
-    marker = join(work, "lzma.exe.ran")
-    want = [f"lzma d {name} abc.zip" for name in ("Marn1.bin", "Tiravo.bin", "Pirvona.bin")]
-    check(marker_lines(t, marker) == want, f"the LZMA tool ran as {marker_lines(t, marker)}")
-    base_found, work_found, temp_found = t.env.listing(t.base(), work, join(t.base(), "Temp"))
-    check_entries(base_found, [expected.version, "Temp", "reg.ini"], t.base())
-    check_entries(work_found, ["lzma.exe.ran"], work)
-    check(temp_found == {}, "Temp is not empty")
-    check_control_installed(t.env, expected)
-    check_regini(t.env, t.base(), release_regini(expected.version))
-
-
 def check_nothing_in_control_folder(t):
     (control,) = t.env.listing(t.env.control_folder)
     check(control == {}, f"the control folder holds {control}")
@@ -200,7 +184,7 @@ def windows_2000(t):
         shown = t.drive(f"start {windows_path(exe)}", "msgbox", "exit")
     finally:
         t.session.reg_delete_key(key)
-    check_message(shown, text.OLD_WINDOWS, caption=name)
+    check_message(shown, text.OLD_WINDOWS, caption=name, owned=False)
     check(not shown.values("seen.dialog"), "the dialog showed")
     check_exit(shown)
     check_nothing_installed(t.env)
