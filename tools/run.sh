@@ -4,7 +4,8 @@
 # or in a window when a DISPLAY is there) while ui-driver.exe presses OK, and the message, the
 # installed files, reg.ini and the control's registration are shown; then the browser stand-in
 # loads the plug-in beside the substitute token module (one token) in the same prefix, where the
-# token software's version is recorded, and calls the four script methods. Further arguments are
+# token software's version is recorded, and calls the four script methods; last, a page in headless
+# Chromium calls them through the extension and the native-messaging host. Further arguments are
 # commands for the browser stand-in.
 source "$(dirname "$0")/common.sh"
 kit_build_ship
@@ -41,3 +42,13 @@ echo
 echo "npKeyBridge in the browser stand-in, same prefix (token software version \"$DEMO_TOKEN_VERSION\" recorded):"
 cd "$KIT_BENCH/bin/token-module/full"
 "${DEMO_RUN[@]}" "$KIT_BENCH/bin/nphost.exe" "$KIT_BENCH/bin/npKeyBridge.dll" "$@"
+
+echo
+echo "the same token for a page in headless Chromium, through the extension and keybridge-host.exe (same"
+echo "prefix; the host registered for http://127.0.0.1 and started by the browser through browser-driver's launcher):"
+browser_work=$KIT_BUILD/browser-demo-$KIT_BENCH_ARCH
+"$KIT_SRC/browser-driver/prepare-host.sh" "$browser_work" "$KIT_BENCH_ARCH" "$DEMO_PREFIX" "$KIT_BENCH/bin/keybridge-host.exe" \
+  "$KIT_BENCH/bin/token-module/full/OMRAEnterprise.dll" "$DEMO_TOKEN_VERSION" "" http://127.0.0.1
+# consent-clicker.exe plays the user at the host's consent box for zqInitToken and presses OK.
+node "$KIT_SRC/browser-driver/run-page.js" chromium "$browser_work" "--consent=$KIT_BENCH/bin/consent-clicker.exe" |
+  sed 's/^/  /'

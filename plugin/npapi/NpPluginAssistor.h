@@ -1,9 +1,11 @@
 // CNpPluginAssistor: the four script methods of the token object and their handlers over the
-// token operations. Every handler ignores its arguments; a failed operation still answers, with 0
-// or the empty text (the init method hands back the operation's code).
+// token operations. Every handler ignores its arguments and answers with the value the token
+// service's script contract gives for the outcome (0, the empty text, or the init method's code).
 #pragma once
 
 #include "npapi/NpPluginAssistorT.h"
+#include "npapi/VariantResult.h"
+#include "token/ScriptMethods.h"
 
 class CNpPluginAssistor : public CNpPluginAssistorT<CNpPluginAssistor> {
 public:
@@ -13,8 +15,9 @@ public:
     void RegisterProperties(std::vector<std::string>& names) override;
 
 private:
-    int32_t OnGetCount(NPIdentifier name, const NPVariant* args, uint32_t argCount, NPVariant* result);
-    int32_t OnGetSN(NPIdentifier name, const NPVariant* args, uint32_t argCount, NPVariant* result);
-    int32_t OnInitToken(NPIdentifier name, const NPVariant* args, uint32_t argCount, NPVariant* result);
-    int32_t OnGetVersion(NPIdentifier name, const NPVariant* args, uint32_t argCount, NPVariant* result);
+    template <ScriptMethod M>
+    int32_t OnMethod(NPIdentifier, const NPVariant*, uint32_t, NPVariant* result)
+    {
+        return SetScriptResult(result, RunScriptMethod(*m_impl, M));
+    }
 };

@@ -24,3 +24,11 @@ int32_t SetTextResult(NPVariant* result, const std::string& text)
     result->value.stringValue.UTF8Length = static_cast<uint32_t>(strlen(buffer));
     return 0;
 }
+
+int32_t SetScriptResult(NPVariant* result, const ScriptValue& value)
+{
+    if (value.isText)
+        return SetTextResult(result, value.text);
+    SetNumberResult(result, value.number);
+    return 0;
+}
