@@ -11,7 +11,7 @@ kit_test_arch() {
   if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then echo i686; else echo x86_64; fi
 }
 
-kit_configure_build() { # DIR ARCH THREAD_MODEL [CMAKE ARGS...]
+kit_configure() { # DIR ARCH THREAD_MODEL [CMAKE ARGS...]
   local dir=$1 arch=$2 model=$3
   shift 3
   if [ ! -f "$dir/build.ninja" ]; then
@@ -20,7 +20,11 @@ kit_configure_build() { # DIR ARCH THREAD_MODEL [CMAKE ARGS...]
       -DKIT_ARCH="$arch" -DKIT_THREAD_MODEL="$model" \
       -DKIT_WINEPREFIX="$KIT_BUILD/wine-$arch/prefix" "$@"
   fi
-  cmake --build "$dir" -j2
+}
+
+kit_configure_build() { # DIR ARCH THREAD_MODEL [CMAKE ARGS...]
+  kit_configure "$@"
+  cmake --build "$1" -j2
 }
 
 kit_build_ship() {
