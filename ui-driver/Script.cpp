@@ -324,9 +324,12 @@ bool Script::WaitFor(const std::string& what, const std::function<bool()>& done,
         m_watch.Poll();
         PumpOwnMessages();
         m_child.SampleMemory();
-        NoteMainDialog();
+        // What the wait is for is looked at before the main dialog, so a dialog that shows only
+        // once it happened (a cancelled dialog flashing after its message is answered) is reported
+        // after it, not in the same breath before it.
         if (done())
             return true;
+        NoteMainDialog();
         HWND box = messageBoxAllowed ? nullptr : FindDialog(m_child.Id(), DialogKind::MessageBox);
         if (box) {
             report::Text("unexpected.msgbox", ReadText(GetDlgItem(box, 0xFFFF)));
