@@ -233,6 +233,17 @@ std::vector<std::wstring> Registration::RegisterLines(const std::wstring& folder
     return lines;
 }
 
+std::vector<std::wstring> Registration::UnregisterLines(const std::wstring& folder, const std::wstring& outcome)
+{
+    std::vector<std::wstring> lines = {folder + kChromiumManifest + outcome, folder + kFirefoxManifest + outcome};
+    for (const HostKey& key : kHostKeys)
+        lines.push_back(L"HKCU\\" + HostKeyPath(key) + outcome);
+    lines.push_back(L"HKCU\\Software\\KeyBridge\\NativeHost, value AllowedOrigins" + outcome);
+    lines.push_back(L"HKCU\\Software\\KeyBridge\\NativeHost: kept: it holds other values or keys");
+    lines.push_back(L"HKCU\\Software\\KeyBridge: kept: it holds other values or keys");
+    return lines;
+}
+
 void Registration::ExpectManifest(const std::wstring& folder, const wchar_t* name)
 {
     const std::string bytes = ReadBytes(folder + name);

@@ -45,6 +45,9 @@ protected:
     static std::set<std::wstring> Files(const std::wstring& folder);
     // The lines --register prints for the copy in `folder`: all changed or all already so.
     static std::vector<std::wstring> RegisterLines(const std::wstring& folder, const std::wstring& list, bool changed);
+    // The lines --unregister prints for the copy in `folder`, each thing `outcome` (": removed" or
+    // ": not present"), while the list's key holds another value.
+    static std::vector<std::wstring> UnregisterLines(const std::wstring& folder, const std::wstring& outcome);
     static void ExpectManifest(const std::wstring& folder, const wchar_t* name);
     // The four keys name this copy's manifests and hold nothing else; the list is `entries`.
     static void ExpectRegisteredFrom(const std::wstring& folder, const std::vector<std::wstring>& entries);

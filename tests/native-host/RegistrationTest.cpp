@@ -78,26 +78,14 @@ TEST_F(Registration, UnregisterRemovesExactlyWhatRegisterWrote)
     ASSERT_EQ(0u, Start(a, Register()).exitCode);
     HostRun run = Start(a, {L"--unregister"});
     EXPECT_EQ(0u, run.exitCode);
-    std::vector<std::wstring> expected = {a + kChromiumManifest + L": removed", a + kFirefoxManifest + L": removed"};
-    for (const HostKey& key : kHostKeys)
-        expected.push_back(L"HKCU\\" + HostKeyPath(key) + L": removed");
-    expected.push_back(L"HKCU\\Software\\KeyBridge\\NativeHost, value AllowedOrigins: removed");
-    expected.push_back(L"HKCU\\Software\\KeyBridge\\NativeHost: kept: it holds other values or keys");
-    expected.push_back(L"HKCU\\Software\\KeyBridge: kept: it holds other values or keys");
-    EXPECT_EQ(expected, run.out);
+    EXPECT_EQ(UnregisterLines(a, L": removed"), run.out);
     EXPECT_TRUE(run.err.empty());
     EXPECT_EQ(before, Registry());
     EXPECT_EQ(files, Files(a));
 
     run = Start(a, {L"--unregister"});
     EXPECT_EQ(0u, run.exitCode);
-    expected = {a + kChromiumManifest + L": not present", a + kFirefoxManifest + L": not present"};
-    for (const HostKey& key : kHostKeys)
-        expected.push_back(L"HKCU\\" + HostKeyPath(key) + L": not present");
-    expected.push_back(L"HKCU\\Software\\KeyBridge\\NativeHost, value AllowedOrigins: not present");
-    expected.push_back(L"HKCU\\Software\\KeyBridge\\NativeHost: kept: it holds other values or keys");
-    expected.push_back(L"HKCU\\Software\\KeyBridge: kept: it holds other values or keys");
-    EXPECT_EQ(expected, run.out);
+    EXPECT_EQ(UnregisterLines(a, L": not present"), run.out);
     EXPECT_EQ(before, Registry());
 }
 
