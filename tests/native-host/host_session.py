@@ -6,6 +6,7 @@ import os
 import queue
 import struct
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -181,15 +182,23 @@ class HostBench:
 
     def clicker(self, action, image="keybridge-host.exe", seconds=20):
         """Runs the clicker; returns {key: value} of what it printed (texts decoded)."""
-        try:
-            rc, out, err = self.wine(self.config["clicker"], image, action, str(seconds), timeout=seconds + 30)
-        except subprocess.TimeoutExpired as expired:
-            raise CaseFailure(f"consent-clicker {action} hung; it printed: {expired.stdout!r} {expired.stderr!r}")
+        # Its output goes to a file, not a pipe: a Wine process that the clicker happens to start
+        # (the desktop) inherits its standard handles and would hold a pipe open after it exits.
+        with tempfile.TemporaryFile() as output:
+            try:
+                rc = subprocess.run([*self.wine_cmd, self.config["clicker"], image, action, str(seconds)],
+                                    stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
+                                    timeout=seconds + 30).returncode
+            except subprocess.TimeoutExpired:
+                output.seek(0)
+                raise CaseFailure(f"consent-clicker {action} hung; it printed: {output.read()!r}")
+            output.seek(0)
+            out = output.read().decode("utf-8", "replace")
         seen = {}
         for line in out.splitlines():
             key, _, value = line.partition(" ")
             seen[key] = json.loads(value) if value[:1] == '"' else value
-        check(rc == 0, f"consent-clicker {action} failed ({rc}): {out}{err}")
+        check(rc == 0, f"consent-clicker {action} failed ({rc}): {out}")
         return seen
 
     def clicker_async(self, action, image="keybridge-host.exe", seconds=20):
