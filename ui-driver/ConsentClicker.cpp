@@ -77,11 +77,12 @@ HWND FocusOf(HWND box)
     return GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
-// Enter as the keyboard gives it to the focused control.
-bool PressEnter(HWND box)
+// Enter as the keyboard gives it to the focused control. The focus may be between windows for a
+// moment while the box settles (the system's desktop starting, say), so it is waited for.
+bool PressEnter(HWND box, DWORD timeoutMs)
 {
-    HWND focus = FocusOf(box);
-    return focus && PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001) &&
+    HWND focus = nullptr;
+    return WaitFor(timeoutMs, [&] { return (focus = FocusOf(box)) != nullptr; }) && PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001) &&
            PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
 }
 
@@ -120,7 +121,7 @@ bool Run(const std::wstring& image, const std::wstring& action, DWORD timeoutMs)
     if (action == L"read")
         return true;
     if (action == L"enter") {
-        if (!PressEnter(box))
+        if (!PressEnter(box, timeoutMs))
             return Fail("nothing in the box has the focus");
     } else if (!PressButton(box, action == L"ok" ? IDOK : IDCANCEL)) {
         return Fail("the box has no such button");
